@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "ArchiveEntryPath.h"
+#include "ArchiveUnpacker.h"
+#include "RawZipWriter.h"
+#include "TempDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::size_t CountFiles(const std::string& dir) {
+    std::size_t n = 0;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it)
+        if (!it->is_directory()) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(ArchiveEntryPath, AcceptsPlainRelativeNamesOnly) {
+    const struct {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        {"scene.dat", true},     {"overlays/a b.png", true}, {"a/b/c", true},      {"..a/b..", true},
+        {"", false},             {"/etc/passwd", false},     {"../x", false},      {"a/../../x", false},
+        {"a/..", false},         {"./a", false},             {"a\\..\\x", false},  {"C:/x", false},
+        {"a//b", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSafeArchiveEntryPath(c.name), c.safe) << c.name;
+}
+
+TEST(ArchiveUnpacker, ExtractsFilesIntoNewSubDirectoriesAndSkipsDirectoryEntries) {
+    TempDirectory temp;
+    RawZipWriter withDirs, withoutDirs;
+    withDirs.AddDirectory("overlays/");
+    withDirs.AddFile("overlays/logo.png", "png");
+    withDirs.AddFile("deep/er/file.txt", "deep");
+    withDirs.AddFile("scene.dat", "dat");
+    withoutDirs.AddFile("overlays/logo.png", "png");
+    withoutDirs.AddFile("deep/er/file.txt", "deep");
+    withoutDirs.AddFile("scene.dat", "dat");
+    withDirs.WriteTo(temp / "a.zip");
+    withoutDirs.WriteTo(temp / "b.zip");
+    fs::create_directory(temp / "a");
+    fs::create_directory(temp / "b");
+    UnpackArchive(temp / "a.zip", temp / "a");
+    UnpackArchive(temp / "b.zip", temp / "b");
+    for (const char* dir : {"a", "b"}) {
+        const std::string root = temp / dir;
+        EXPECT_EQ(Slurp(root + "/overlays/logo.png"), "png");
+        EXPECT_EQ(Slurp(root + "/deep/er/file.txt"), "deep");
+        EXPECT_EQ(Slurp(root + "/scene.dat"), "dat");
+        EXPECT_EQ(CountFiles(root), 3u);
+    }
+}
+
+TEST(ArchiveUnpacker, ALaterEntryOfTheSameNameReplacesTheEarlierOne) {
+    TempDirectory temp;
+    RawZipWriter zip;
+    zip.AddFile("main.cfg", "a much longer first version");
+    zip.AddFile("main.cfg", "second");
+    zip.WriteTo(temp / "p.zip");
+    fs::create_directory(temp / "w");
+    UnpackArchive(temp / "p.zip", temp / "w");
+    EXPECT_EQ(Slurp(temp / "w/main.cfg"), "second");
+}
+
+TEST(ArchiveUnpacker, RefusesEntriesThatWouldEscapeTheWorkspace) {
+    const struct {
+        const char* what;
+        void (*add)(RawZipWriter&);
+    } cases[] = {
+        {"dot-dot", [](RawZipWriter& z) { z.AddFile("../escaped.txt", "x"); }},
+        {"nested dot-dot", [](RawZipWriter& z) { z.AddFile("overlays/../../escaped.txt", "x"); }},
+        {"absolute", [](RawZipWriter& z) { z.AddFile("/tmp/escaped.txt", "x"); }},
+        {"symbolic link", [](RawZipWriter& z) { z.AddSymbolicLink("link", "/"); }},
+        {"link then write through it",
+         [](RawZipWriter& z) {
+             z.AddSymbolicLink("up", "..");
+             z.AddFile("up/escaped.txt", "x");
+         }},
+    };
+    for (const auto& c : cases) {
+        TempDirectory temp;
+        RawZipWriter zip;
+        zip.AddFile("scene.dat", "ok");
+        c.add(zip);
+        zip.WriteTo(temp / "p.zip");
+        fs::create_directory(temp / "w");
+        EXPECT_THROW(UnpackArchive(temp / "p.zip", temp / "w"), std::runtime_error) << c.what;
+        EXPECT_FALSE(fs::exists(temp / "escaped.txt")) << c.what;
+        EXPECT_FALSE(fs::exists("/tmp/escaped.txt")) << c.what;
+        EXPECT_FALSE(fs::is_symlink(temp / "w/link")) << c.what;
+        EXPECT_FALSE(fs::is_symlink(temp / "w/up")) << c.what;
+    }
+}
+
+TEST(ArchiveUnpacker, DamagedOrMissingArchivesThrow) {
+    TempDirectory temp;
+    fs::create_directory(temp / "w");
+    EXPECT_THROW(UnpackArchive(temp / "missing.zip", temp / "w"), std::runtime_error);
+    std::ofstream(temp / "junk.zip") << "this is not a zip archive at all";
+    EXPECT_THROW(UnpackArchive(temp / "junk.zip", temp / "w"), std::runtime_error);
+
+    RawZipWriter zip;
+    zip.AddFile("scene.dat", std::string(1000, 'x'));
+    auto bytes = zip.Finish();
+    bytes.resize(200);  // cut in the middle of the file data
+    std::ofstream(temp / "cut.zip", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 200);
+    EXPECT_THROW(UnpackArchive(temp / "cut.zip", temp / "w"), std::runtime_error);
+}
