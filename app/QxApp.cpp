@@ -1,0 +1,127 @@
+#include "QxApp.h"
+
+#include <csignal>
+#include <cstdlib>
+
+#include <wx/evtloop.h>
+
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include "ApplicationGlobals.h"
+#include "CommandLine.h"
+#include "LauncherRestart.h"
+#include "LogArchiveExport.h"
+#include "MainFrame.h"
+#include "Translation.h"
+#include "WorkspaceFiles.h"
+
+namespace {
+
+wxString ExecutablePath() { return wxStandardPaths::Get().GetExecutablePath(); }
+
+wxString ExecutableDirectory() { return wxFileName(ExecutablePath()).GetPath(); }
+
+// Texts of the document layer pass through the same catalogue as the rest.
+std::string TranslateThroughCatalogue(const char* key) {
+    return wxGetTranslation(wxString::FromUTF8(key)).utf8_string();
+}
+
+// A termination request (a session ending, a test harness) closes the frame
+// the normal way, so that the workspace is removed and settings are written.
+// While a modal dialog runs the frame cannot close; the workspace is still
+// removed before the process ends.
+void CloseOnSignal(int) {
+    MainFrame* frame = wxGetApp().mainFrame();
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (frame && loop && loop->IsMain() && frame->IsEnabled()) {
+        frame->Close(true);
+        return;
+    }
+    if (frame) frame->CloseDocument();
+    std::_Exit(0);
+}
+
+}  // namespace
+
+QxApp::QxApp() { locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT); }
+
+QxApp::~QxApp() = default;
+
+bool QxApp::OnInit() {
+    wxSetWorkingDirectory(ExecutableDirectory());
+
+    wxLocale::AddCatalogLookupPathPrefix("./locale/");
+    locale.AddCatalog("tessarine");
+    locale.AddCatalog("wxstd");
+    SetTranslateFunction(TranslateThroughCatalogue);
+
+    const CommandLineOptions options = ParseCommandLine(argc, argv);
+    loaderPath = options.loaderPath;
+    simpleRendering = options.simpleRendering;
+
+    SetVendorName(kVendorName);
+    SetAppName(wxString(kProductName) + " Viewer");
+
+    if (wxGetKeyState(WXK_F7)) {
+        ExportLogArchive(true);
+        RemoveStaleWorkspaces();
+        return false;
+    }
+
+    // The ray library needs no start-up call: its device is created with each scene.
+
+    wxSetWorkingDirectory(ExecutableDirectory());
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxTIFFHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+    wxImage::AddHandler(new wxPNMHandler);
+    wxImage::AddHandler(new wxPCXHandler);
+    wxImage::AddHandler(new wxICOHandler);
+    wxImage::AddHandler(new wxCURHandler);
+    wxImage::AddHandler(new wxANIHandler);
+    wxImage::AddHandler(new wxTGAHandler);
+    wxImage::AddHandler(new wxXPMHandler);
+
+    SetSignalHandler(SIGTERM, CloseOnSignal);
+    SetSignalHandler(SIGINT, CloseOnSignal);
+
+    mainFrame_ = new MainFrame;
+    SetTopWindow(mainFrame_);
+    mainFrame_->Show();
+    mainFrame_->OpenFile(ExecutableDirectory() + "/" + kViewerPackageName);
+    mainFrame_->renderingPaused = false;
+    return true;
+}
+
+int QxApp::OnExit() {
+    RestartLauncher(loaderPath, ExecutablePath());
+    return 0;
+}
+
+int QxApp::FilterEvent(wxEvent& event) {
+    MainFrame* frame = mainFrame_;
+    if (!GetTopWindow() || !frame) return Event_Skip;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_KEY_DOWN) {
+        const int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
+        if (key == WXK_F2) {
+            frame->hideDialogs = !frame->hideDialogs;
+            frame->ApplyPanelVisibility();
+            return Event_Processed;
+        }
+        if (key == WXK_F1) {
+            wxCommandEvent help(wxEVT_MENU, kCommandHelp);
+            wxPostEvent(frame, help);
+            return Event_Processed;
+        }
+    } else if (type == wxEVT_ACTIVATE_APP) {
+        frame->renderingPaused = !static_cast<wxActivateEvent&>(event).GetActive();
+        return Event_Processed;
+    }
+    return Event_Skip;
+}
