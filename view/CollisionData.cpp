@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <mutex>
 
 namespace {
@@ -63,20 +62,7 @@ void CollisionData::Build() {
     return;
   }
 
-  float lo[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                 std::numeric_limits<float>::max()};
-  float hi[3] = {-lo[0], -lo[1], -lo[2]};
-  const float* src = vertices.data();
-  for (uint32_t i = 0; i < vertexCount; ++i, src += 3, vb += 3) {
-    for (int a = 0; a < 3; ++a) {
-      vb[a] = src[a];
-      lo[a] = std::min(lo[a], src[a]);
-      hi[a] = std::max(hi[a], src[a]);
-    }
-  }
-  std::memcpy(boundBox_, lo, sizeof lo);
-  std::memcpy(boundBox_ + 3, hi, sizeof hi);
-  hasBoundBox_ = true;
+  std::memcpy(vb, vertices.data(), size_t(vertexCount) * 3 * sizeof(float));
   std::memcpy(ib, indices.data(), size_t(triangleCount) * 4 * sizeof(uint32_t));
 
   vertices.clear();
@@ -89,5 +75,13 @@ void CollisionData::Build() {
   rtcAttachGeometry(scene, geometry);
   rtcReleaseGeometry(geometry);
   rtcCommitScene(scene);
+  // Every gathered vertex belongs to a triangle, so the scene's bounds are the
+  // bounds of the vertices.
+  RTCBounds bounds;
+  rtcGetSceneBounds(scene, &bounds);
+  const float box[6] = {bounds.lower_x, bounds.lower_y, bounds.lower_z,
+                        bounds.upper_x, bounds.upper_y, bounds.upper_z};
+  std::memcpy(boundBox_, box, sizeof box);
+  hasBoundBox_ = true;
   scene_ = scene;
 }
