@@ -11,6 +11,7 @@ constexpr double kMinPolar = 0.001;
 constexpr double kMaxPolar = 3.1405928;
 constexpr double kStill = 1e-10;
 constexpr float kFloorLimit = 3.4028235e37f;
+constexpr double kRestTolerance = 1e-6;  // relative; a few float ulps
 
 double ClampPitch(double p, const Vec3& viewDirection) {
   const double alpha = viewDirection.AngleTo(Vec3{0, 1, 0});
@@ -137,6 +138,10 @@ NavigationStep ComputeNavigation(const NavigationFrame& frame, NavigatorState& s
     T = P + M;
     if (set.eyeHeight > T.y - floorY) {
       T.y = floorY + set.eyeHeight;
+      // Resting on the floor, the single-precision ray distance can put the
+      // eye an ulp off its last height every frame; without this dead band a
+      // walker standing still would never get a still frame.
+      if (std::abs(T.y - P.y) <= kRestTolerance * std::max(1.0, std::abs(P.y))) T.y = P.y;
       state.fallSpeed = 0.0f;
     }
   }

@@ -38,10 +38,10 @@ TEST(FlyMode, HoldingWForOneSecondMovesHorizontallyWhateverThePitch) {
       in.keyW = true;
       h.Run(in, 10);
       const Vec3 moved = h.pose.position - Vec3{10, 50, -20};
-      EXPECT_NEAR(Horizontal(moved), c.distance, 1e-6);
-      EXPECT_NEAR(moved.y, 0.0, 1e-9);
+      EXPECT_NEAR(Horizontal(moved), c.distance, 1e-4);
+      EXPECT_EQ(moved.y, 0.0);
       // Along the view's heading, pitch unchanged.
-      EXPECT_NEAR(moved.x / c.distance, -std::sin(0.7), 1e-9);
+      EXPECT_NEAR(moved.x / c.distance, -std::sin(0.7), 1e-6);
       EXPECT_NEAR(h.Polar(), M_PI / 2 - pitch, 1e-9);
       EXPECT_EQ(h.state.navigationState, 2);
     }
@@ -346,6 +346,27 @@ TEST(WalkMode, BothButtonsMoveVerticallyWithoutGravity) {
   h.Frame(in);
   EXPECT_NEAR(h.pose.position.y, 210.0, 1e-9);
   EXPECT_EQ(h.state.fallSpeed, 0.0f);
+}
+
+TEST(WalkMode, StandingOnAFloorGivesStillFrames) {
+  // Floors and eye heights whose sums are not exact in single precision: the
+  // eye must settle instead of jittering by an ulp every frame.
+  for (double floorY : {0.0, 13.37, -2.718, 101.1, 0.3}) {
+    for (float eye : {1.7f, 1.55f, 1.0f, 170.0f}) {
+      SCOPED_TRACE(testing::Message() << "floor " << floorY << " eye " << eye);
+      NavigationHarness h;
+      h.settings.moveMode = 1;
+      h.settings.eyeHeight = eye;
+      TestScene().Floor(floorY, -1000, 1000, -1000, 1000).BuildInto(h.slot);
+      h.pose = {{0.3, floorY + eye + 5, 0.7}, Look(0, 0)};
+      h.Run(Keys(), 30);
+      EXPECT_NEAR(h.pose.position.y, floorY + eye, 1e-4);
+      int still = 0;
+      for (int i = 0; i < 10; ++i) still += !h.Frame(Keys()).moved;
+      EXPECT_EQ(still, 10);
+      EXPECT_EQ(h.state.navigationState, 1);
+    }
+  }
 }
 
 TEST(WalkMode, WithoutACollisionTreeWalksFreelyWithoutGravity) {

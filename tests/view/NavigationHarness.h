@@ -27,7 +27,8 @@ struct NavigationHarness {
     CollisionProbes probes(rays, slot.QueryScene(), view);
     const NavigationStep step = ComputeNavigation(frame, state, probes);
     if (step.moved) {
-      pose.position = step.position;
+      // The engine's nodes hold single-precision positions.
+      pose.position = Vec3{float(step.position.x), float(step.position.y), float(step.position.z)};
       pose.orientation = step.orientation;
     }
     return step;
