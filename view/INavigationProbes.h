@@ -1,0 +1,12 @@
+#pragma once
+// Collision questions the walk mode asks each frame; both answer kNoHit when
+// nothing is found (no ready collision tree, or no triangle in the way).
+
+#include "NavigationMath.h"
+
+class INavigationProbes {
+ public:
+  virtual ~INavigationProbes() = default;
+  virtual float WallProbe(const Vec3& cameraPosition, const Vec3& move, double stopDistance) = 0;
+  virtual float FloorProbe(const Vec3& cameraPosition, const Vec3& move) = 0;
+};
