@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "CollisionSlot.h"
+
 namespace Ogre {
 class SceneNode;
 class Light;
@@ -70,8 +72,6 @@ struct SceneLight {
     std::vector<Ogre::Light*> engineLights;
 };
 
-class CollisionData;
-
 struct ObjectSet {
     EntityPlacement placement;  // applied to the scene root while the set is current
     std::vector<EntityPlacement> entities;
@@ -80,9 +80,8 @@ struct ObjectSet {
     bool setFlag = false;              // kept, not used; stored from version 1003 on
     std::vector<SceneLight> lights;    // stored from version 2001 on
 
-    // Run time: collision data of the set and whether its tree is finished.
-    std::shared_ptr<CollisionData> collisionData;
-    bool collisionDataReady = false;
+    // Run time: the collision data of the set and its ready flag.
+    CollisionSlot collision;
 };
 
 // Format versions of scene.dat; keys and fields added later are read only
