@@ -27,7 +27,8 @@ struct PlanetState {
 // Frames: "equatorial" is the mean equator and equinox of date unless called
 // J2000; its axes are x toward the equinox and z toward the north celestial pole
 // ("geocentric-z-is-up" true, the default) or, when false, the axes
-// (x, pole, -y) of that frame, i.e. y toward the pole, still right-handed. "Horizon" is the engine frame of Basis: x east, y north, z up.
+// (x, pole, -y) of that frame, i.e. y toward the pole, still right-handed.
+// "Horizon" is the engine frame of Basis: x east, y north, z up.
 //
 // Sun and planets are geocentric; the moon is topocentric: its parallax reaches
 // one degree, far more than the series' own error, so it is taken off for the

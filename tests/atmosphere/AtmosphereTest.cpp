@@ -204,6 +204,33 @@ TEST_F(AtmosphereTest, BeginFrameRecomputesTheEphemerisOnlyForNewTimesAndPlaces)
     EXPECT_GT(horizon.x + horizon.y + horizon.z, 0.5);
 }
 
+TEST_F(AtmosphereTest, HorizonColourFollowsTheViewHeading) {
+    Atmosphere a;
+    ASSERT_EQ(a.Initialize(0, kShippedResources, true, nullptr), 0);
+    LocalTime t;  // equinox evening on the equator: the sun low in the west
+    t.year = 2024, t.month = 3, t.day = 20, t.hour = 17, t.minutes = 45, t.timeZone = 0, t.dst = false;
+    Location equator;
+    equator.latitude = 0, equator.longitude = 0, equator.altitude = 0;
+    a.GetConditions().SetLocation(equator);
+    a.GetConditions().SetTime(t);
+    // Row-vector view matrices: columns hold the camera's right, up and back axes.
+    const double lookWest[16] = {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1};
+    const double lookEast[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    const double projection[16] = {1, 0, 0, 0, 0, 1.5, 0, 0, 0, 0, -1, -1, 0, 0, -2, 0};
+    a.SetProjectionMatrix(projection);
+    a.SetCameraMatrix(lookWest);
+    a.BeginFrame(true);
+    const Vector3 west = a.GetHorizonColor();
+    a.SetCameraMatrix(lookEast);
+    a.BeginFrame(true);
+    const Vector3 east = a.GetHorizonColor();
+    EXPECT_GT(west.x / west.z, east.x / east.z);  // toward the setting sun the horizon is warmer
+    double x, y, z;
+    a.GetSunPosition(x, y, z);
+    EXPECT_LT(x, -0.9);  // west is host -x
+    EXPECT_GT(y, 0.0);
+}
+
 TEST_F(AtmosphereTest, HazeRoundTripsThroughTheSky) {
     Atmosphere a;
     ASSERT_EQ(a.Initialize(0, kShippedResources, true, nullptr), 0);
