@@ -58,6 +58,12 @@ Vector3 Ephemeris::HorizonFromJ2000(double ra, double dec) const {
     return j2000ToHorizon * GeocentricVector(ra, dec);
 }
 
+Vector3 Ephemeris::StarDirection(const Star& star) const {
+    double ra = 0.0, dec = 0.0;
+    StarCatalogue::PositionAt(star, t * 100.0, ra, dec);
+    return HorizonFromJ2000(ra, dec);
+}
+
 void Ephemeris::Compute(const LocalTime& time, const Location& location) {
     t = time.JulianCenturiesJ2000(true);
     tu = time.JulianCenturiesJ2000(false);

@@ -4,6 +4,7 @@
 #include "atmosphere/Location.h"
 #include "atmosphere/Matrix3.h"
 #include "atmosphere/PlanetTheory.h"
+#include "atmosphere/StarCatalogue.h"
 #include "atmosphere/Vector3.h"
 
 namespace Welkin {
@@ -78,6 +79,9 @@ public:
     Vector3 GeocentricVector(double rightAscension, double declination) const;
     // Direction in the horizon frame of a J2000 catalogue position.
     Vector3 HorizonFromJ2000(double rightAscension, double declination) const;
+    // Direction of a catalogue star now: its proper motion carried from epoch
+    // 2000.0 to the current date, then precessed and turned to the horizon.
+    Vector3 StarDirection(const Star& star) const;
 
 private:
     void Compute(const LocalTime& time, const Location& location);

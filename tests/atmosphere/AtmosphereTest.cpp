@@ -277,6 +277,24 @@ TEST_F(AtmosphereTest, SpaceFadeAndTopColourNormalisation) {
     EXPECT_NEAR(b, 0.6, 1e-12);
 }
 
+TEST_F(AtmosphereTest, ConfiguredDefaultsReachTheConditions) {
+    std::ofstream(temp / "Welkin.config") << "default-latitude = 12.5\ndefault-longitude = 99\ndefault-altitude = 7\n"
+                                             "default-year = 1999\ndefault-turbidity = 4.5\n";
+    Atmosphere a;
+    ASSERT_EQ(a.Initialize(0, temp.string() + "/", true, nullptr), 0);
+    EXPECT_EQ(a.GetConditions().GetLocation().latitude, 12.5);
+    EXPECT_EQ(a.GetConditions().GetLocation().longitude, 99.0);
+    EXPECT_EQ(a.GetConditions().GetLocation().altitude, 7.0);
+    EXPECT_EQ(a.GetConditions().GetTime().year, 1999);
+    EXPECT_EQ(a.GetConditions().GetTurbidity(), 4.5);
+    EXPECT_EQ(Atmosphere::GetResourcePath(), temp.string() + "/");  // no second separator
+    a.BeginFrame(true);
+    EXPECT_EQ(a.GetSky()->GetTurbidity(), 4.5);
+    // Options set at run time are read by what is built afterwards.
+    Atmosphere::SetConfigOption("default-month", "2");
+    EXPECT_EQ(LocalTime().month, 2);
+}
+
 TEST_F(AtmosphereTest, UninitialisedAtmosphereAnswersSafely) {
     Atmosphere a;
     EXPECT_TRUE(a.BeginFrame(true));

@@ -158,6 +158,21 @@ TEST(Ephemeris, PoleStarStandsAtTheLatitudeAndStarsPassThroughHorizonMatrix) {
     EXPECT_NEAR(yUp.GeocentricVector(0.0, M_PI / 2).y, 1.0, 1e-12);
 }
 
+TEST(Ephemeris, StarDirectionsCarryTheProperMotion) {
+    // Arcturus moves 2.27" a year; fifty years after 2000 that is 114".
+    const Star* arcturus = nullptr;
+    for (const Star& s : StarCatalogue::Stars())
+        if (std::fabs(s.rightAscension / kDeg - 213.91542) < 1e-4) arcturus = &s;
+    ASSERT_NE(arcturus, nullptr);
+    Ephemeris e;
+    e.UpdateEphemeris(Utc(2050, 1, 1, 12, 0), Place(20.0, 0.0));
+    const Vector3 now = e.StarDirection(*arcturus);
+    const Vector3 catalogue = e.HorizonFromJ2000(arcturus->rightAscension, arcturus->declination);
+    const double shift = std::acos(std::fmin(1.0, now.Dot(catalogue))) / kDeg * 3600.0;
+    EXPECT_NEAR(shift, std::hypot(1.093, 1.998) * 50.0, 2.0);
+    EXPECT_NEAR(now.Length(), 1.0, 1e-12);
+}
+
 TEST(Ephemeris, NoonSunStandsSouthAndTheHostSeesItAtPositiveZ) {
     // Local noon at Greenwich in March: the sun is due south at about 90 - 51.5 degrees.
     Ephemeris e;
