@@ -238,6 +238,36 @@ TEST_F(SkyTest, TwilightBlendTakesOverBelowTheHorizon) {
     EXPECT_EQ(sky->GetSunDirectXyz().y, 0.0);
 }
 
+TEST_F(SkyTest, SunsetBoostGrowsWithTheEighthPowerOfTheZenithAngle) {
+    // Exponent 3: t = (theta / 90 deg)^(2^3).
+    SetConfigOption("sunset-boost-exponent", "3");
+    for (const char* key : {"sunset-X-boost", "sunset-Y-boost", "sunset-Z-boost"}) SetConfigOption(key, "0");
+    Sky plain;
+    SetConfigOption("sunset-X-boost", "2");
+    Sky boosted;
+    for (double elevation : {30.0, 5.0}) {
+        SkyBodies b;
+        b.sunDirection = Direction(elevation, 200.0);
+        plain.UpdateBodies(b, 0.0);
+        boosted.UpdateBodies(b, 0.0);
+        const double t = std::pow((90.0 - elevation) / 90.0, 8.0);
+        EXPECT_NEAR(boosted.GetSunAmbientXyz().x / plain.GetSunAmbientXyz().x, 1.0 + 2.0 * t, 1e-9) << elevation;
+        EXPECT_DOUBLE_EQ(boosted.GetSunAmbientXyz().y, plain.GetSunAmbientXyz().y);
+    }
+}
+
+TEST_F(SkyTest, ClearSkyIsBrightestAroundTheSun) {
+    Place(30.0, 200.0);
+    const double nearSun = sky->GetSkyXyz(Direction(35.0, 200.0)).y;
+    const double opposite = sky->GetSkyXyz(Direction(35.0, 20.0)).y;
+    const double zenith = sky->GetSkyXyz({0, 1, 0}).y;
+    EXPECT_GT(nearSun, 2.0 * zenith);
+    EXPECT_GT(nearSun, 2.0 * opposite);
+    // The zenith value is the model's zenith luminance (kcd/m2 -> cd/m2).
+    EXPECT_NEAR(zenith, 1000.0 * sky->GetSunZenithLuminance() + 1000.0 * sky->GetMoonZenithLuminance(),
+                1e-9 * zenith);
+}
+
 TEST_F(SkyTest, FullOvercastIsTheGreyCieOvercastSky) {
     sky->SetOvercast(true);
     sky->SetOvercastBlend(1.0, 0.2);
