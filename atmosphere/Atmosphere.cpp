@@ -1,0 +1,279 @@
+#include "atmosphere/Atmosphere.h"
+
+#include "atmosphere/Configuration.h"
+#include "atmosphere/DefaultRandomNumberGenerator.h"
+#include "atmosphere/Ephemeris.h"
+#include "atmosphere/ModuleRenderBackend.h"
+#include "atmosphere/Profiler.h"
+#include "atmosphere/RenderBackend.h"
+#include "atmosphere/Sky.h"
+#include "atmosphere/SkyRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace Welkin {
+
+namespace {
+int instanceCount = 0;
+Atmosphere* currentAtmosphere = nullptr;
+std::unique_ptr<std::string> resourcePath;
+std::unique_ptr<RandomNumberGenerator> randomNumberGenerator;
+
+void Transpose(const double in[16], double out[16]) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) out[c * 4 + r] = in[r * 4 + c];
+}
+}  // namespace
+
+Atmosphere::Atmosphere() {
+    if (instanceCount == 0 || !randomNumberGenerator) {
+        randomNumberGenerator = std::make_unique<DefaultRandomNumberGenerator>();
+        resourcePath = std::make_unique<std::string>("./Resources/");
+    }
+    ++instanceCount;
+}
+
+Atmosphere::~Atmosphere() {
+    sky.reset();
+    ephemeris.reset();
+    backend.reset();  // releases the context with the library
+    if (currentAtmosphere == this) currentAtmosphere = nullptr;
+    if (--instanceCount == 0) {
+        resourcePath.reset();
+        randomNumberGenerator.reset();
+    }
+}
+
+Atmosphere* Atmosphere::GetCurrentAtmosphere() { return currentAtmosphere; }
+
+const std::string& Atmosphere::GetResourcePath() {
+    static const std::string kNone;
+    return resourcePath ? *resourcePath : kNone;
+}
+
+RandomNumberGenerator* Atmosphere::GetRandomNumberGenerator() { return randomNumberGenerator.get(); }
+
+void Atmosphere::SetConfigOption(const std::string& key, const std::string& value) { Configuration::Set(key, value); }
+
+namespace {
+// Checks the resource path and loads the configuration; 0 or an error code.
+int LoadConfiguration(const std::string& path) {
+    std::string dir = path;
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    // Host code written for the other platform may still pass backslashes.
+    std::replace(dir.begin(), dir.end(), '\\', '/');
+    const std::string file = dir + "Welkin.config";
+    const Configuration::LoadResult r = Configuration::Load(file);
+    if (r == Configuration::kMissing) return Atmosphere::kNoConfiguration;
+    if (r == Configuration::kUnreadable) return Atmosphere::kConfigurationUnreadable;
+    resourcePath = std::make_unique<std::string>(dir);
+    return Atmosphere::kOk;
+}
+}  // namespace
+
+int Atmosphere::Initialize(int rendererKind, const std::string& path, bool rightHanded, void* nativeDevice) {
+    const int loaded = LoadConfiguration(path);
+    if (loaded != kOk) return loaded;
+    std::unique_ptr<RenderBackend> module = ModuleRenderBackend::Load(rendererKind);
+    if (!module) return kBackendUnavailable;
+    return FinishInitialize(std::move(module), rightHanded, nativeDevice);
+}
+
+int Atmosphere::Initialize(std::unique_ptr<RenderBackend> b, const std::string& path, bool rightHanded,
+                           void* nativeDevice) {
+    const int loaded = LoadConfiguration(path);
+    if (loaded != kOk) return loaded;
+    if (!b) return kBackendUnavailable;
+    return FinishInitialize(std::move(b), rightHanded, nativeDevice);
+}
+
+int Atmosphere::FinishInitialize(std::unique_ptr<RenderBackend> b, bool rightHanded, void* nativeDevice) {
+    void* context = b->SetEnvironment(rightHanded, nativeDevice, GetResourcePath());
+    if (!context) return kEnvironmentFailed;
+    backend = std::move(b);
+    renderContext = context;
+    currentAtmosphere = this;
+    Profiler::Configure();
+
+    basis = Basis(rightHanded, true);
+    sky = std::make_unique<Sky>(basis);
+    bool zIsUp = true;
+    Configuration::Get("geocentric-z-is-up", zIsUp);
+    ephemeris = std::make_unique<Ephemeris>(zIsUp);
+
+    // The configuration is read only now, so its defaults for place and time
+    // replace the built-in ones; the host sets its own afterwards.
+    conditions.SetLocation(Location::FromConfiguration());
+    conditions.SetTime(LocalTime());
+    double turbidity = 2.0;
+    Configuration::Get("default-turbidity", turbidity);
+    conditions.SetTurbidity(turbidity);
+
+    Configuration::Get("atmosphere-height", atmosphereHeight);
+    Configuration::Get("space-lighting-fadeout", spaceFadeout);
+    Configuration::Get("atmosphere-scale-height-meters", scaleHeight);
+    Configuration::Get("sky-box-size", configuredSkyBoxSize);
+    double top[3] = {1.0, 0.96, 0.94};
+    Configuration::Get("atmosphere-color-at-top-red", top[0]);
+    Configuration::Get("atmosphere-color-at-top-green", top[1]);
+    Configuration::Get("atmosphere-color-at-top-blue", top[2]);
+    const double lowest = std::min({top[0], top[1], top[2]});
+    if (lowest < 0.0)
+        for (double& c : top) c -= lowest;
+    const double highest = std::max({top[0], top[1], top[2]});
+    if (highest > 1.0)
+        for (double& c : top) c /= highest;
+    colorAtTop = Vector3(top[0], top[1], top[2]);
+    initialized = true;
+    return kOk;
+}
+
+void Atmosphere::SetCameraMatrix(const double m[16]) {
+    std::copy(m, m + 16, cameraMatrix);
+    cameraSet = true;
+}
+
+void Atmosphere::SetProjectionMatrix(const double m[16]) {
+    std::copy(m, m + 16, projectionMatrix);
+    projectionSet = true;
+}
+
+void Atmosphere::HandMatricesToBackend() {
+    if (!backend) return;
+    if (cameraSet && projectionSet) {
+        double t[16];
+        Transpose(cameraMatrix, t);
+        backend->SetModelviewMatrix(t);
+        Transpose(projectionMatrix, t);
+        backend->SetProjectionMatrix(t);
+    }
+    backend->SetContext(renderContext);
+}
+
+void Atmosphere::ViewHeading(Vector3& forward, double& fieldOfView) const {
+    forward = basis.North();
+    fieldOfView = M_PI / 2.0;
+    if (cameraSet) {
+        // Row-vector view matrix: the third column holds the view's z axis in world space.
+        const Vector3 z(cameraMatrix[2], cameraMatrix[6], cameraMatrix[10]);
+        if (z.SquaredLength() > 0.0) forward = basis.IsRightHanded() ? -z : z;
+    }
+    if (projectionSet && projectionMatrix[0] > 0.0) fieldOfView = 2.0 * std::atan(1.0 / projectionMatrix[0]);
+}
+
+bool Atmosphere::BeginFrame(bool drawSky, bool /*skyBox*/, double skyBoxSize) {
+    if (skyBoxSize < 0.0) return false;
+    HandMatricesToBackend();
+    if (initialized) currentAtmosphere = this;
+    {
+        ProfileSection frame("Render Atmosphere / Begin Frame");
+        const Location& location = conditions.GetLocation();
+        if (ephemeris) {
+            ProfileSection section("Ephemeris");
+            ephemeris->UpdateEphemeris(conditions.GetTime(), location);
+            conditions.SetLastAppliedTime(conditions.GetTime());
+        }
+        if (sky) {
+            ProfileSection section("Compute Sky");
+            sky->SetTurbidity(conditions.GetTurbidity());
+            sky->Update(ephemeris.get(), location.altitude);
+            publishedAmbient = sky->GetAmbientColor();
+            Vector3 forward;
+            double fov = 0.0;
+            ViewHeading(forward, fov);
+            horizonColor = sky->GetHorizonColor(forward, fov);
+        }
+        // Cloud relighting consumes the flag; the layers relight on their next drawn frame.
+        forceRelight = false;
+
+        const double visibility = conditions.GetVisibility() > 0.0 ? conditions.GetVisibility() : 1e20;
+        const double density = std::clamp(std::exp(-location.altitude / scaleHeight), 1e-9, 1.0) / visibility;
+        conditions.SetFog(density, horizonColor);
+
+        if (drawSky && sky && skyRenderer) {
+            ProfileSection section("Draw sky");
+            skyRenderer->DrawSky(*sky, ephemeris.get(), skyBoxSize == 0.0 ? configuredSkyBoxSize : skyBoxSize);
+        }
+    }
+    Profiler::PrintIfDue(conditions.GetMilliseconds());
+    return true;
+}
+
+bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
+    ProfileSection frame("Render Atmosphere / End Frame");
+    HandMatricesToBackend();
+    const unsigned int now = conditions.GetMilliseconds();
+    lastElapsedSeconds = hadEndFrame ? (now - lastEndFrameMs) * 0.001 : 0.0;
+    lastEndFrameMs = now;
+    hadEndFrame = true;
+    conditions.Advance(lastElapsedSeconds, basis.East(), basis.North());
+
+    if (drawSunMoonAndObjects && sky && skyRenderer) skyRenderer->DrawSunAndMoon(*sky, ephemeris.get());
+    if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, sky->GetDirectLightColor());
+    frameRate.Tick();
+    return true;
+}
+
+Vector3 Atmosphere::SpaceFade(const Vector3& nearColor, const Vector3& farColor) const {
+    const double altitude = conditions.GetLocation().altitude;
+    if (altitude <= atmosphereHeight) return nearColor;
+    const double range = atmosphereHeight * spaceFadeout;
+    const double t =
+        range > 0.0 ? std::clamp((atmosphereHeight * (1.0 + spaceFadeout) - altitude) / range, 0.0, 1.0) : 0.0;
+    return farColor * (1.0 - t) + nearColor * t;
+}
+
+bool Atmosphere::GetSunOrMoonPosition(double& x, double& y, double& z) const {
+    const Vector3 v = sky ? sky->GetDominantLightDirection() : basis.Up();
+    x = v.x, y = v.y, z = v.z;
+    return sky != nullptr;
+}
+
+bool Atmosphere::GetSunPosition(double& x, double& y, double& z) const {
+    const Vector3 v = sky ? sky->GetSunDirection() : basis.Up();
+    x = v.x, y = v.y, z = v.z;
+    return sky != nullptr;
+}
+
+bool Atmosphere::GetMoonPosition(double& x, double& y, double& z) const {
+    const Vector3 v = sky ? sky->GetMoonDirection() : -basis.Up();
+    x = v.x, y = v.y, z = v.z;
+    return sky != nullptr;
+}
+
+bool Atmosphere::GetSunOrMoonColor(double& r, double& g, double& b) const {
+    if (!sky) {
+        r = g = b = 1.0;
+        return false;
+    }
+    const Vector3 c = SpaceFade(sky->GetDirectLightColor(), colorAtTop);
+    r = c.x, g = c.y, b = c.z;
+    return true;
+}
+
+bool Atmosphere::GetAmbientColor(double& r, double& g, double& b) const {
+    if (!sky) {
+        r = g = b = 0.0;
+        return false;
+    }
+    const Vector3 c = SpaceFade(sky->GetAmbientColor(), Vector3(0, 0, 0));
+    r = c.x, g = c.y, b = c.z;
+    return true;
+}
+
+void Atmosphere::SetHaze(double r, double g, double b, double depth, double density) {
+    if (sky) sky->SetHaze(Vector3(r, g, b), 1.0, depth, density);
+}
+
+void Atmosphere::GetHaze(double& r, double& g, double& b, double& depth, double& density) const {
+    Vector3 color(1, 1, 1);
+    double alpha = 1.0;
+    depth = 0.0;
+    density = 0.0;
+    if (sky) sky->GetHaze(color, alpha, depth, density);
+    r = color.x, g = color.y, b = color.z;
+}
+
+}  // namespace Welkin

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "atmosphere/AtmosphericConditions.h"
+#include "atmosphere/Basis.h"
+#include "atmosphere/FrameRateMeter.h"
+#include "atmosphere/Vector3.h"
+
+#include <memory>
+#include <string>
+
+namespace Welkin {
+
+class Ephemeris;
+class RandomNumberGenerator;
+class RenderBackend;
+class Sky;
+class SkyRenderer;
+
+// The engine's facade: one per view. Owns the sky model and the ephemeris,
+// holds the weather, and runs the per-frame protocol BeginFrame / EndFrame
+// around the host's opaque geometry.
+class Atmosphere {
+public:
+    enum InitializeResult {
+        kOk = 0,
+        kNoConfiguration = 1,    // "Welkin.config" missing from the resource path
+        kConfigurationUnreadable = 2,
+        kBackendUnavailable = 3,  // unknown kind or library that does not load
+        kEnvironmentFailed = 4,   // the back-end's SetEnvironment gave no context
+        kParticleTexturesFailed = 5,
+    };
+
+    Atmosphere();
+    ~Atmosphere();
+    Atmosphere(const Atmosphere&) = delete;
+    Atmosphere& operator=(const Atmosphere&) = delete;
+
+    // Loads the configuration from resourcePath and the back-end of the given kind
+    // from the working directory; returns an InitializeResult.
+    int Initialize(int rendererKind, const std::string& resourcePath, bool rightHanded, void* nativeDevice);
+    // The same with a back-end the host provides.
+    int Initialize(std::unique_ptr<RenderBackend> backend, const std::string& resourcePath, bool rightHanded,
+                   void* nativeDevice);
+    bool IsInitialized() const { return initialized; }
+
+    static void SetConfigOption(const std::string& key, const std::string& value);
+
+    AtmosphericConditions& GetConditions() { return conditions; }
+    const AtmosphericConditions& GetConditions() const { return conditions; }
+
+    // Row-major, as the host's row-vector convention writes them.
+    void SetCameraMatrix(const double matrix[16]);
+    void SetProjectionMatrix(const double matrix[16]);
+
+    // False (and nothing done) for a negative sky-box size; 0 takes "sky-box-size".
+    bool BeginFrame(bool drawSky, bool skyBox = false, double skyBoxSize = 0.0);
+    bool EndFrame(bool drawSunMoonAndObjects = true, bool drawGlare = true);
+
+    // Light queries, host frame (unit vectors; colours in display range 0..1).
+    bool GetSunOrMoonPosition(double& x, double& y, double& z) const;
+    bool GetSunPosition(double& x, double& y, double& z) const;
+    bool GetMoonPosition(double& x, double& y, double& z) const;
+    bool GetSunOrMoonColor(double& r, double& g, double& b) const;
+    bool GetAmbientColor(double& r, double& g, double& b) const;
+    void SetHaze(double r, double g, double b, double depth, double density);
+    void GetHaze(double& r, double& g, double& b, double& depth, double& density) const;
+
+    // Colour of the horizon and ambient grey published by the last BeginFrame.
+    const Vector3& GetHorizonColor() const { return horizonColor; }
+    const Vector3& GetPublishedAmbientColor() const { return publishedAmbient; }
+    double GetFogDensity() const { return conditions.GetFogDensity(); }
+    double GetLastElapsedSeconds() const { return lastElapsedSeconds; }
+    double GetFramesPerSecond() const { return frameRate.GetFramesPerSecond(); }
+    double GetAtmosphereHeight() const { return atmosphereHeight; }
+    const Vector3& GetColorAtTop() const { return colorAtTop; }
+    void ForceRelight() { forceRelight = true; }
+    bool RelightPending() const { return forceRelight; }
+
+    Sky* GetSky() const { return sky.get(); }
+    Ephemeris* GetEphemeris() const { return ephemeris.get(); }
+    const Basis& GetBasis() const { return basis; }
+    void SetSkyRenderer(SkyRenderer* renderer) { skyRenderer = renderer; }
+
+    static Atmosphere* GetCurrentAtmosphere();
+    static const std::string& GetResourcePath();
+    static RandomNumberGenerator* GetRandomNumberGenerator();
+
+    // Colour blend toward the top of the atmosphere while the observer is above it.
+    Vector3 SpaceFade(const Vector3& nearColor, const Vector3& farColor) const;
+
+private:
+    int FinishInitialize(std::unique_ptr<RenderBackend> backend, bool rightHanded, void* nativeDevice);
+    void HandMatricesToBackend();
+    void ViewHeading(Vector3& forward, double& fieldOfView) const;
+
+    std::unique_ptr<Sky> sky;
+    std::unique_ptr<Ephemeris> ephemeris;
+    std::unique_ptr<RenderBackend> backend;
+    void* renderContext = nullptr;
+    AtmosphericConditions conditions;
+    FrameRateMeter frameRate;
+    double atmosphereHeight = 100000.0;
+    double spaceFadeout = 0.5;
+    double scaleHeight = 8435.0;
+    double configuredSkyBoxSize = 1000.0;
+    Vector3 colorAtTop{1.0, 0.96, 0.94};
+    unsigned int lastEndFrameMs = 0;
+    bool hadEndFrame = false;
+    double lastElapsedSeconds = 0.0;
+    bool forceRelight = true;
+    double cameraMatrix[16] = {};
+    double projectionMatrix[16] = {};
+    bool cameraSet = false;
+    bool projectionSet = false;
+    bool initialized = false;
+    Basis basis;
+    SkyRenderer* skyRenderer = nullptr;
+    Vector3 horizonColor{0, 0, 0};
+    Vector3 publishedAmbient{0, 0, 0};
+};
+
+}  // namespace Welkin
