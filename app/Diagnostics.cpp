@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include <wx/msgdlg.h>
+#include "MessageBox.h"
 
 #include "ApplicationGlobals.h"
 #include "ProfileTable.h"
@@ -33,6 +33,6 @@ void DumpProfile() {
 }
 
 void ReportOpenError(const wxString& shown, const wxString& logged, int line) {
-    wxMessageBox(shown, kProductName, wxOK | wxICON_ERROR);
+    ShowMessageBox(shown, kProductName, wxOK | wxICON_ERROR);
     LogError("MainFrame", line, "MainFrame::OpenFile", logged);
 }

@@ -12,7 +12,7 @@
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
+#include "MessageBox.h"
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -82,5 +82,5 @@ void ExportLogArchive(bool allWorkspaces) {
     config->Write("/Dirs/ExportLog", wxFileName(path).GetPath());
 
     const int added = WriteLogArchive(path, CollectLogFiles(allWorkspaces));
-    wxMessageBox(added > 0 ? _("A log file was exported.") : _("No log file was found."), "Message", wxOK | wxCENTRE);
+    ShowMessageBox(added > 0 ? _("A log file was exported.") : _("No log file was found."), "Message", wxOK | wxCENTRE);
 }

@@ -9,7 +9,7 @@
 #include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
+#include "MessageBox.h"
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -116,7 +116,7 @@ void MainFrame::OpenFile(const wxString& path) {
             workspacePath_.clear();
             document_.reset();
             opening = false;
-            wxMessageBox(_("Failed to open a file."), "Message", wxOK | wxCENTRE, this);
+            ShowMessageBox(_("Failed to open a file."), "Message", wxOK | wxCENTRE, this);
             return;
         }
     } catch (const Ogre::Exception& e) {
@@ -180,7 +180,7 @@ void MainFrame::OnAbout(wxCommandEvent&) {
     if (file.Open(wxString::FromUTF8(ProgramDirectory()) + "docs/license/credits.txt")) {
         for (size_t i = 0; i < file.GetLineCount(); ++i) credits += file[i] + "\n";
     }
-    wxMessageBox(credits, _("About..."), wxOK, this);
+    ShowMessageBox(credits, _("About..."), wxOK, this);
 }
 
 void MainFrame::ApplyPanelVisibility() {

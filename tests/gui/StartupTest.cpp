@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "NameMapFile.h"
+#include "RawZipWriter.h"
+#include "SceneRecordsFile.h"
+#include "ViewerProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteRecordsOnlyPackage(const std::string& path) {
+    SceneRecords records;
+    records.objectSets.resize(1);
+    const auto scene = EncodeSceneRecords(records, kCurrentSceneVersion);
+    const auto names = EncodeNameMap({});
+    RawZipWriter zip;
+    zip.AddFile("scene.dat", std::string(scene.begin(), scene.end()));
+    zip.AddFile("name_map.dat", std::string(names.begin(), names.end()));
+    zip.WriteTo(path);
+}
+
+constexpr const char* kMainWindow = "Tessarine Viewer";
+}  // namespace
+
+TEST(Startup, WithoutAPackageTheOpenFailsAndNoWorkspaceIsLeft) {
+    ViewerProcess viewer;
+    viewer.Start();
+    ASSERT_TRUE(viewer.WaitForWindow(kMainWindow));
+    ASSERT_TRUE(viewer.WaitForWindow("Message")) << "no failure message";
+    EXPECT_TRUE(viewer.Workspaces().empty());
+    EXPECT_EQ(viewer.Stop(), 0);
+}
+
+TEST(Startup, OpensThePackageInALockedWorkspaceAndRestartsTheLauncherOnExit) {
+    ViewerProcess viewer;
+    WriteRecordsOnlyPackage(viewer.programDirectory() + "/Viewer.zts");
+    // Blanks and quotes in the launcher's path must not change the command.
+    const std::string launcherDir = viewer.homeDirectory() + "/launch dir 'q\"";
+    fs::create_directories(launcherDir);
+    const std::string launcher = launcherDir + "/run me.sh";
+    const std::string record = viewer.homeDirectory() + "/launcher-arguments.txt";
+    std::ofstream(launcher) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << "'\n";
+    chmod(launcher.c_str(), 0755);
+
+    viewer.Start({"-l", launcher, "-q", "1"});
+    ASSERT_TRUE(viewer.WaitForWindow(kMainWindow));
+    std::vector<std::string> workspaces;
+    for (int i = 0; i < 100 && (workspaces = viewer.Workspaces()).empty(); ++i) usleep(100000);
+    ASSERT_EQ(workspaces.size(), 1u);
+    for (int i = 0; i < 100 && !fs::exists(workspaces[0] + "/scene.dat"); ++i) usleep(100000);
+    EXPECT_TRUE(fs::exists(workspaces[0] + "/lock.txt"));
+    EXPECT_TRUE(fs::exists(workspaces[0] + "/scene.dat"));
+    EXPECT_TRUE(fs::is_directory(workspaces[0] + "/overlays"));
+
+    EXPECT_EQ(viewer.Stop(), 0);
+    EXPECT_TRUE(viewer.Workspaces().empty());
+    for (int i = 0; i < 50 && !fs::exists(record); ++i) usleep(100000);
+    EXPECT_EQ(Slurp(record), "-d\n" + viewer.executable() + "\n");
+}
+
+TEST(Startup, F7HeldExportsTheWorkspaceLogsCleansUpAndEnds) {
+    ViewerProcess viewer;
+    const std::string stale = viewer.tmpDirectory() + "/QXTmp_STALE";
+    fs::create_directory(stale);
+    std::ofstream(stale + "/Tessarine.log") << "an old log\n";
+    const std::string archive = viewer.homeDirectory() + "/exported.zip";
+
+    RunCommand("xdotool keydown F7");
+    viewer.Start();
+    const bool dialog = viewer.WaitForWindow("Export a log file.");
+    RunCommand("xdotool keyup F7");
+    ASSERT_TRUE(dialog);
+    RunCommand("xdotool type --delay 20 '" + archive + "' && xdotool key Return");
+    ASSERT_TRUE(viewer.WaitForWindow("Message"));
+    RunCommand("xdotool key Return");
+    EXPECT_NE(viewer.Wait(20), -1) << "the program did not end";
+    EXPECT_FALSE(viewer.WaitForWindow(kMainWindow, 1));
+
+    EXPECT_EQ(RunCommand("unzip -p '" + archive + "'"), "an old log\n");
+    EXPECT_FALSE(fs::exists(stale));
+}
