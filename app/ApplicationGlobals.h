@@ -2,7 +2,7 @@
 // store and the filters of the image dialogs.
 #pragma once
 
-#include "WorkspaceFiles.h"  // kTempPrefix, kLockFileName belong to the workspace code
+// kTempPrefix and kLockFileName belong to the workspace code (WorkspaceFiles.h).
 
 extern const char* const kProductName;        // "Tessarine"
 extern const char* const kVendorName;         // "Zel"

@@ -17,6 +17,7 @@
 #include <wx/zipstrm.h>
 
 #include "ApplicationGlobals.h"
+#include "WorkspaceFiles.h"
 
 namespace fs = std::filesystem;
 

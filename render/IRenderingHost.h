@@ -1,0 +1,23 @@
+// What the rendering manager needs from the program around it: the current
+// 3D view (to create the render window in it), the scene manager of the open
+// document, and the values its frames depend on. The main frame provides it.
+#pragma once
+
+#include <OgreAxisAlignedBox.h>
+
+class IQxView;
+namespace Ogre {
+class SceneManager;
+}
+
+class IRenderingHost {
+public:
+    virtual ~IRenderingHost() = default;
+    virtual IQxView* CurrentView() = 0;
+    // The open document's scene manager, or null.
+    virtual Ogre::SceneManager* CurrentSceneManager() = 0;
+    // The box the scene occupies; null or infinite while unknown.
+    virtual Ogre::AxisAlignedBox SceneBounds() = 0;
+    // The scene's wall distance (HitDepth), half of which is the near plane.
+    virtual float HitDepth() = 0;
+};

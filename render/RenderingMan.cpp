@@ -1,0 +1,175 @@
+#include "RenderingMan.h"
+
+#include <Ogre.h>
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include <wx/intl.h>
+
+#include "ClipPlanes.h"
+#include "Diagnostics.h"
+#include "GlDeviceServices.h"
+#include "IQxView.h"
+#include "IRenderingHost.h"
+#include "ApplicationGlobals.h"
+#include "MessageBox.h"
+#include "ShaderLevel.h"
+
+const char* const kRenderSystemName = "opengl rendering subsystem";
+
+RenderingMan& GetRenderingMan() {
+    static RenderingMan manager;
+    return manager;
+}
+
+void RenderSystemListener::eventOccurred(const Ogre::String& eventName, const Ogre::NameValuePairList*) {
+    RenderingMan& manager = GetRenderingMan();
+    IQxView* view = manager.host() ? manager.host()->CurrentView() : nullptr;
+    if (eventName == "DeviceLost") {
+        if (view) view->ReleaseAtmosphere();
+    } else if (eventName == "DeviceRestored") {
+        if (view) view->EnsureAtmosphere();
+        manager.OnDeviceRestored();
+    }
+}
+
+void RenderingMan::Initialise(Ogre::Root* root) {
+    Reset();
+    root_ = root;
+    renderSystem_ = AcquireRenderSystem();
+    root_->setRenderSystem(renderSystem_);
+    root_->initialise(false, "OGRE Render Window");
+    if (host_ && host_->CurrentView()) host_->CurrentView()->CreateRenderWindow();
+    renderSystem_->removeListener(&renderSystemListener_);
+    renderSystem_->addListener(&renderSystemListener_);
+    shaderLevel = DetectShaderLevel();
+    maximumTextureWidth = MaximumTextureWidth();
+    cameraMoving = false;
+    shadowMapsBlurred = false;
+    frameRendered = false;
+}
+
+void RenderingMan::Reset() {
+    viewportTable.clear();
+    if (renderSystem_) renderSystem_->removeListener(&renderSystemListener_);
+    root_ = nullptr;
+    renderSystem_ = nullptr;
+    shaderLevel = 0;
+    cameraMoving = false;
+    effectFlags = kTextureShadows;
+    shadowMapsBlurred = false;
+    frameRendered = false;
+    lampMaterials.clear();
+}
+
+Ogre::RenderSystem* RenderingMan::AcquireRenderSystem() {
+    for (Ogre::RenderSystem* renderer : root_->getAvailableRenderers()) {
+        if (!renderer) continue;
+        std::string name = renderer->getName();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (name.find(kRenderSystemName) != std::string::npos) return renderer;
+    }
+    const wxString message = _("No supported render system available.");
+    ShowMessageBox(message, kProductName, wxOK | wxICON_ERROR);
+    LogError("RenderingMan", 336, "RenderingMan::AcquireRenderSystem", message);
+    return nullptr;
+}
+
+unsigned RenderingMan::DetectShaderLevel() {
+    const int forced = ForcedShaderLevel();
+    if (forced >= 0) return static_cast<unsigned>(forced);
+    std::set<std::string> profiles;
+    if (const Ogre::RenderSystemCapabilities* caps = renderSystem_->getCapabilities())
+        for (const auto& profile : caps->getSupportedShaderProfiles()) profiles.insert(profile);
+    // Direct3D-style profiles where the render system reports them; the GL
+    // render system reports GLSL versions instead.
+    const unsigned fromProfiles = ShaderLevelFromProfiles(profiles);
+    return fromProfiles > 0 ? fromProfiles : ShaderLevelFromGlslVersion(ShadingLanguageVersion());
+}
+
+Ogre::Viewport* RenderingMan::CreateViewport(Ogre::RenderTarget* target, const std::string& name,
+                                             Ogre::Camera* camera, const Ogre::ColourValue& background) {
+    int zOrder = 0;
+    while (target->hasViewportWithZOrder(zOrder)) ++zOrder;
+    Ogre::Viewport* viewport = target->addViewport(camera, zOrder, 0, 0, 1, 1);
+    viewport->setClearEveryFrame(true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL);
+    viewport->setBackgroundColour(background);
+    viewport->setOverlaysEnabled(true);
+    viewportTable[name] = viewport;
+    return viewport;
+}
+
+void RenderingMan::RemoveViewport(const std::string& name) {
+    const auto found = viewportTable.find(name);
+    if (found == viewportTable.end()) return;
+    Ogre::Viewport* viewport = found->second;
+    viewport->getTarget()->removeViewport(viewport->getZOrder());
+    viewportTable.erase(found);
+}
+
+Ogre::Viewport* RenderingMan::FindViewport(const std::string& name) const {
+    const auto found = viewportTable.find(name);
+    return found == viewportTable.end() ? nullptr : found->second;
+}
+
+void RenderingMan::RenderView(const std::string& name, bool invalidateShadows) {
+    Ogre::Viewport* viewport = FindViewport(name);
+    if (!viewport || !root_) return;
+    Ogre::Camera* camera = viewport->getCamera();
+    if (!camera) return;
+
+    if (host_) {
+        const Ogre::AxisAlignedBox bounds = host_->SceneBounds();
+        if (bounds.isFinite()) {
+            const Ogre::Vector3 position = camera->getDerivedPosition();
+            const float cameraPosition[3] = {position.x, position.y, position.z};
+            const Ogre::Vector3 low = bounds.getMinimum(), high = bounds.getMaximum();
+            const float boxMin[3] = {low.x, low.y, low.z}, boxMax[3] = {high.x, high.y, high.z};
+            const ClipPlanes planes = ComputeClipPlanes(cameraPosition, boxMin, boxMax, host_->HitDepth());
+            camera->setNearClipDistance(planes.nearClip);
+            camera->setFarClipDistance(planes.farClip);
+        }
+    }
+    if (invalidateShadows) {
+        shadowMapsBlurred = false;
+        frameRendered = false;
+    }
+    ApplyViewportEffects(name);
+    SetShadowTexturesLive(true, name);
+
+    Ogre::RenderTarget* target = viewport->getTarget();
+    root_->_fireFrameStarted();
+    target->update(false);
+    root_->_fireFrameRenderingQueued();
+    target->swapBuffers();
+    root_->_fireFrameEnded();
+
+    BlurShadowMaps();
+    SetShadowTexturesLive(false, name);
+    frameRendered = true;
+}
+
+// Shadows, ambient occlusion and high-quality effects are switched per
+// viewport here; without them the viewport renders as created.
+void RenderingMan::ApplyViewportEffects(const std::string&) {}
+
+void RenderingMan::SetUpShadows() {
+    Ogre::SceneManager* scene = host_ ? host_->CurrentSceneManager() : nullptr;
+    if (!scene) return;
+    // Until cached texture shadows are in place the scene renders unshadowed.
+    scene->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
+}
+
+void RenderingMan::SetShadowTexturesLive(bool, const std::string&) {}
+
+void RenderingMan::BlurShadowMaps() { shadowMapsBlurred = true; }
+
+// Everything cached from before the loss (shadow textures and their blur)
+// is drawn anew with the next frame.
+void RenderingMan::OnDeviceRestored() {
+    shadowMapsBlurred = false;
+    frameRendered = false;
+    SetShadowTexturesLive(true, "MainViewport");
+}

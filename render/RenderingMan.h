@@ -1,0 +1,93 @@
+// The one process-wide rendering manager: bound to each new engine root, it
+// chooses the render system, has the view create the render window, measures
+// the shader level, keeps the named viewports and renders frames by hand.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <OgreColourValue.h>
+#include <OgreMaterial.h>
+#include <OgreRenderSystem.h>
+
+class IRenderingHost;
+namespace Ogre {
+class Camera;
+class RenderTarget;
+class Root;
+class Viewport;
+}  // namespace Ogre
+
+// Device events of the render system: the atmosphere holds device resources
+// and is released before a device loss and re-created after it.
+class RenderSystemListener : public Ogre::RenderSystem::Listener {
+public:
+    void eventOccurred(const Ogre::String& eventName, const Ogre::NameValuePairList* parameters) override;
+};
+
+class RenderingMan {
+public:
+    // Bits of effectFlags.
+    static constexpr std::uint32_t kStencilShadows = 2;
+    static constexpr std::uint32_t kTextureShadows = 4;
+    static constexpr std::uint32_t kAmbientOcclusion = 8;
+
+    RenderingMan() = default;
+    virtual ~RenderingMan() = default;
+    RenderingMan(const RenderingMan&) = delete;
+    RenderingMan& operator=(const RenderingMan&) = delete;
+
+    void SetHost(IRenderingHost* host) { host_ = host; }
+    IRenderingHost* host() const { return host_; }
+
+    // Binds to a new engine root: render system, root initialisation, the
+    // view's render window, the listener and the shader level.
+    void Initialise(Ogre::Root* root);
+    void Reset();
+    Ogre::RenderSystem* AcquireRenderSystem();
+
+    Ogre::Viewport* CreateViewport(Ogre::RenderTarget* target, const std::string& name, Ogre::Camera* camera,
+                                   const Ogre::ColourValue& background);
+    void RemoveViewport(const std::string& name);
+    Ogre::Viewport* FindViewport(const std::string& name) const;
+
+    // Renders one frame of a registered viewport by hand.
+    void RenderView(const std::string& name, bool invalidateShadows);
+
+    void ApplyViewportEffects(const std::string& name);
+    void SetUpShadows();
+    void SetShadowTexturesLive(bool live, const std::string& viewportName);
+    void BlurShadowMaps();
+    void OnDeviceRestored();
+    std::string GetShadowScheme() const { return shadowScheme; }
+
+    Ogre::Root* root() const { return root_; }
+    Ogre::RenderSystem* renderSystem() const { return renderSystem_; }
+    RenderSystemListener& renderSystemListener() { return renderSystemListener_; }
+
+    std::map<std::string, Ogre::Viewport*> viewportTable;
+    std::uint32_t shaderLevel = 0;
+    bool cameraMoving = false;
+    std::uint32_t effectFlags = kTextureShadows;
+    bool shadowMapsBlurred = false;
+    bool frameRendered = false;
+    std::string shadowScheme = "shadowmap";
+    std::vector<Ogre::MaterialPtr> lampMaterials;
+    int maximumTextureWidth = 0;
+
+private:
+    unsigned DetectShaderLevel();
+
+    IRenderingHost* host_ = nullptr;
+    Ogre::Root* root_ = nullptr;
+    Ogre::RenderSystem* renderSystem_ = nullptr;
+    RenderSystemListener renderSystemListener_;
+};
+
+// The process-wide instance.
+RenderingMan& GetRenderingMan();
+
+// The name of the engine render system this program renders with.
+extern const char* const kRenderSystemName;  // "opengl rendering subsystem", matched lower-case

@@ -1,0 +1,10 @@
+// The X11 window id of a toolkit window, for embedding the engine's render
+// window in it. Kept in its own file: Xlib's macros clash with engine headers.
+#pragma once
+
+#include <string>
+
+class wxWindow;
+
+// Realises the window if needed; "" when it has no X11 window.
+std::string NativeWindowHandle(wxWindow* window);
