@@ -1,16 +1,36 @@
 #include "QxData.h"
 
+#include <Ogre.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
+#include <wx/config.h>
+
 #include "ArchiveUnpacker.h"
+#include "GuidString.h"
 #include "NameMapFile.h"
+#include "RenderingMan.h"
+#include "SceneConstants.h"
+#include "SceneDefaultsConfig.h"
+#include "SceneLightFactory.h"
 #include "SceneRecordsFile.h"
+#include "SceneSettingsFile.h"
+#include "SwitchCollisionTree.h"
 #include "Translation.h"
+
+const char* const kMainCameraName = "MainCamera";
+const char* const kMainCameraNodeName = "MainCameraNode";
+const char* const kDataGroup = "Data";
+const char* const kOverlayImagesGroup = "OverlayImages";
 
 namespace {
 constexpr const char* kOverlaysDirectory = "overlays";
+constexpr const char* kResourceArchiveName = "scene.zip";
+constexpr std::size_t kShadowIndexBufferSize = 327680;
+constexpr float kMostDetailedLodBias = 1e10f;
 
 // Closes the progress window on every way out of the guarded block.
 class ProgressGuard {
@@ -25,6 +45,25 @@ public:
 private:
     IOpenProgress* progress_;
 };
+
+Ogre::Vector3 ToOgre(const Vector3f& v) { return Ogre::Vector3(v.x, v.y, v.z); }
+Ogre::Quaternion ToOgre(const Quaternionf& q) { return Ogre::Quaternion(q.w, q.x, q.y, q.z); }
+
+bool SamePlacement(const EntityPlacement& a, const EntityPlacement& b) {
+    return a.meshName == b.meshName && a.position == b.position && a.scale == b.scale &&
+           a.orientation == b.orientation && a.collidable == b.collidable;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+float Diagonal(const SceneBoundingBox& box) {
+    const float dx = box.maximum.x - box.minimum.x, dy = box.maximum.y - box.minimum.y,
+                dz = box.maximum.z - box.minimum.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
 }  // namespace
 
 QxData::QxData(Ogre::Root* root) : root_(root) { Reset(); }
@@ -32,18 +71,71 @@ QxData::QxData(Ogre::Root* root) : root_(root) { Reset(); }
 QxData::~QxData() { Reset(); }
 
 void QxData::Reset() {
+    treeThread_.reset();  // joins a build still running
+    wxConfigBase* config = wxConfigBase::Get(false);
+    settings_ = config ? MakeDefaultSceneSettings(ReadApplicationSceneDefaults(*config)) : MakeDefaultSceneSettings();
     fileVersion_ = kCurrentSceneVersion;
     objectSets_.clear();
-    currentObjectSet_ = -1;
+    currentSet_ = -1;
+    nodeCounter_ = 0;
     nameMap_.clear();
     packagePath_.clear();
     workspacePath_.clear();
+    sceneBounds_.setNull();
+    if (root_ && sceneManager_) root_->destroySceneManager(sceneManager_);
     sceneManager_ = nullptr;
+    camera_ = nullptr;
+}
+
+void QxData::ForgetEngine() {
+    treeThread_.reset();  // joins a build still running
+    for (ObjectSet& set : objectSets_) {
+        set.placement.node = nullptr;
+        for (EntityPlacement& placement : set.entities) placement.node = nullptr;
+        for (SceneLight& light : set.lights) light.engineLights.clear();
+    }
+    root_ = nullptr;
+    sceneManager_ = nullptr;
+    camera_ = nullptr;
+}
+
+ObjectSet* QxData::CurrentSet() {
+    if (currentSet_ < 0 || currentSet_ >= static_cast<int>(objectSets_.size())) return nullptr;
+    return &objectSets_[static_cast<std::size_t>(currentSet_)];
+}
+
+void QxData::CreateSceneManager() {
+    const std::string name = std::filesystem::path(packagePath_).stem().string();
+    // The octree manager serves generic scenes when its plug-in is loaded.
+    const bool octree = Ogre::SceneManagerEnumerator::getSingleton().getMetaData("OctreeSceneManager") != nullptr;
+    sceneManager_ = root_->createSceneManager(octree ? "OctreeSceneManager" : Ogre::SMT_DEFAULT, name);
+    sceneManager_->setShadowIndexBufferSize(kShadowIndexBufferSize);
+}
+
+void QxData::CreateCamera(float nearClip) {
+    camera_ = sceneManager_->createCamera(kMainCameraName);
+    camera_->setAutoAspectRatio(true);
+    camera_->setNearClipDistance(nearClip);
+    camera_->setFarClipDistance(nearClip == 10 ? 1e10f : 0);
+    camera_->setLodBias(kMostDetailedLodBias);
+    Ogre::SceneNode* node = sceneManager_->createSceneNode(kMainCameraNodeName);
+    node->attachObject(camera_);
+}
+
+void QxData::PlaceCameraAtHome() {
+    Ogre::SceneNode* node = camera_->getParentSceneNode();
+    node->setPosition(ToOgre(settings_.home.position));
+    node->setOrientation(ToOgre(settings_.home.orientation));
+    camera_->setFOVy(Ogre::Radian(settings_.home.fieldOfView));
 }
 
 bool QxData::Open(const std::string& packagePath, const std::string& workspacePath, IOpenProgress* progress) {
     packagePath_ = packagePath;
     workspacePath_ = workspacePath;
+    if (root_) {
+        CreateSceneManager();
+        CreateCamera(10);
+    }
 
     std::error_code error;
     if (!std::filesystem::is_regular_file(packagePath, error)) return false;
@@ -52,17 +144,200 @@ bool QxData::Open(const std::string& packagePath, const std::string& workspacePa
         ProgressGuard guard(progress, Translate("Loading a file..."));
         UnpackArchive(packagePath_, workspacePath_);
         ReadWorkspaceFiles();
-        const std::string overlays = workspacePath_ + "/" + kOverlaysDirectory;
-        mkdir(overlays.c_str(), 0777);  // an existing directory is fine
+        if (root_) AddResourceLocations(kDataGroup);
     }
+
+    if (fileVersion_ < kSceneVersionWithLights) {
+        const float diagonal = Diagonal(settings_.bounds);
+        for (ObjectSet& set : objectSets_) AddDefaultLights(set, diagonal);
+    }
+    if (!root_) return true;
+
+    PlaceCameraAtHome();
+    camera_->setNearClipDistance(GetSceneConstants().hitDepth * 0.5f);
+    camera_->setFarClipDistance(0);  // infinitely far
+
+    currentSet_ = -1;
+    SelectObjectSet(settings_.currentObjectSetIndex);
     return true;
+}
+
+void QxData::AddResourceLocations(const std::string& dataGroup) {
+    Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();
+    const std::string overlays = workspacePath_ + "/" + kOverlaysDirectory;
+    mkdir(overlays.c_str(), 0777);  // an existing directory is fine
+    resources.addResourceLocation(overlays, "FileSystem", kOverlayImagesGroup, false);
+    resources.initialiseResourceGroup(kOverlayImagesGroup);
+    resources.addResourceLocation(workspacePath_, "FileSystem", dataGroup, false);
+    resources.addResourceLocation(workspacePath_ + "/" + kResourceArchiveName, "Zip", dataGroup, false);
+    resources.initialiseResourceGroup(dataGroup);
+}
+
+void QxData::RecreateScene(Ogre::Root* root, int simpleRendering) {
+    root_ = root;
+    settings_.renderingConfig = simpleRendering;
+    AddResourceLocations(Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    CreateSceneManager();
+    CreateCamera(GetSceneConstants().hitDepth * 0.5f);
+    camera_->setFarClipDistance(0);
+    PlaceCameraAtHome();
+    const int index = currentSet_;
+    currentSet_ = -1;
+    SelectObjectSet(index);
 }
 
 void QxData::ReadWorkspaceFiles() {
     SceneRecords records = ReadSceneRecords(workspacePath_);
     fileVersion_ = records.version;
     objectSets_ = std::move(records.objectSets);
+    ReadSceneSettings(workspacePath_, fileVersion_, settings_);
+    if (!settings_.bounds.empty) {
+        sceneBounds_.setExtents(ToOgre(settings_.bounds.minimum), ToOgre(settings_.bounds.maximum));
+    }
     ReadNameMap(workspacePath_, nameMap_);
+}
+
+void QxData::SelectObjectSet(int index) {
+    if (index == currentSet_ || index < 0 || index >= static_cast<int>(objectSets_.size())) return;
+    const int oldIndex = currentSet_;
+    currentSet_ = index;
+    ApplySetLights(oldIndex);
+    BuildSetScene(oldIndex);
+    UpdateSceneBounds();
+    SwitchCollision(oldIndex);
+    if (redrawRequest_) redrawRequest_();
+}
+
+void QxData::ApplySetLights(int oldIndex) {
+    if (oldIndex >= 0) {
+        sceneManager_->destroyAllLights();
+        for (SceneLight& light : objectSets_[static_cast<std::size_t>(oldIndex)].lights) light.engineLights.clear();
+    }
+    const bool allLights = settings_.renderingConfig == 0 && GetRenderingMan().shaderLevel >= 300;
+    for (SceneLight& light : CurrentSet()->lights) {
+        if (allLights || light.name == "MainLight" || light.name == "HeadLight")
+            CreateEngineLight(*sceneManager_, light, sceneBounds_);
+    }
+    // Every set has a head light; the engine's look-up throws when it is missing.
+    Ogre::Light* headLight = sceneManager_->getLight("HeadLight");
+    sceneManager_->getCamera(kMainCameraName)->getParentSceneNode()->attachObject(headLight);
+}
+
+void QxData::BuildSetScene(int oldIndex) {
+    ObjectSet& current = *CurrentSet();
+    std::vector<bool> takenOver(current.entities.size(), false);
+    if (oldIndex >= 0) {
+        ObjectSet& old = objectSets_[static_cast<std::size_t>(oldIndex)];
+        std::vector<bool> used(old.entities.size(), false);
+        for (std::size_t n = 0; n < current.entities.size(); ++n) {
+            for (std::size_t o = 0; o < old.entities.size(); ++o) {
+                if (used[o] || !old.entities[o].node || !SamePlacement(old.entities[o], current.entities[n])) continue;
+                current.entities[n].node = old.entities[o].node;
+                used[o] = true;
+                takenOver[n] = true;
+                break;
+            }
+        }
+        for (std::size_t o = 0; o < old.entities.size(); ++o)
+            if (!used[o]) DestroyEntityNode(old.entities[o]);
+        for (EntityPlacement& placement : old.entities) placement.node = nullptr;
+        old.placement.node = nullptr;
+    }
+
+    Ogre::SceneNode* rootNode = sceneManager_->getRootSceneNode();
+    rootNode->setPosition(ToOgre(current.placement.position));
+    rootNode->setScale(ToOgre(current.placement.scale));
+    rootNode->setOrientation(ToOgre(current.placement.orientation));
+    current.placement.node = rootNode;
+
+    for (std::size_t n = 0; n < current.entities.size(); ++n)
+        if (!takenOver[n]) CreateEntityNode(current.entities[n]);
+    GetRenderingMan().SetUpShadows();
+}
+
+void QxData::CreateEntityNode(EntityPlacement& placement) {
+    const std::string nodeName = "Node" + std::to_string(nodeCounter_++);
+    Ogre::SceneNode* node = sceneManager_->getRootSceneNode()->createChildSceneNode(
+        nodeName, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    node->setPosition(ToOgre(placement.position));
+    node->setScale(ToOgre(placement.scale));
+    node->setOrientation(ToOgre(placement.orientation));
+
+    Ogre::Entity* entity = sceneManager_->createEntity(MakeGuidString(), placement.meshName + ".mesh",
+                                                       Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    entity->setCastShadows(false);
+
+    // Only meshes that can cast shadows need edge lists: some sub-mesh must
+    // write depth, and none may be a lamp (lamps glow and cast nothing).
+    const Ogre::MeshPtr& mesh = entity->getMesh();
+    bool writesDepth = false;
+    bool lamp = !placement.castShadows;
+    for (Ogre::SubMesh* subMesh : mesh->getSubMeshes()) {
+        if (subMesh->operationType == Ogre::RenderOperation::OT_LINE_LIST) continue;
+        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(
+            subMesh->getMaterialName(), Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        if (!material || material->getNumTechniques() == 0) continue;
+        Ogre::Technique* technique = material->getTechnique(0);
+        if (technique->getNumPasses() == 0 || !technique->getPass(0)->getDepthWriteEnabled()) continue;
+        writesDepth = true;
+        if (Lower(LookUpAuthoredName(subMesh->getMaterialName())).find("mylamp") != std::string::npos) lamp = true;
+    }
+    if (!writesDepth || lamp) {
+        mesh->freeEdgeList();
+        mesh->setAutoBuildEdgeLists(false);
+    } else {
+        entity->setCastShadows(true);
+        mesh->buildEdgeList();
+    }
+    node->attachObject(entity);
+    placement.node = node;
+}
+
+void QxData::DestroyEntityNode(EntityPlacement& placement) {
+    Ogre::SceneNode* node = placement.node;
+    if (!node) return;
+    if (node->numAttachedObjects() > 0) {
+        auto* entity = static_cast<Ogre::Entity*>(node->getAttachedObject(0));
+        Ogre::MeshPtr mesh = entity->getMesh();
+        sceneManager_->destroyEntity(entity);
+        Ogre::MeshManager::getSingleton().remove(mesh);
+    }
+    sceneManager_->getRootSceneNode()->removeChild(node);
+    sceneManager_->destroySceneNode(node);
+    placement.node = nullptr;
+}
+
+void QxData::UpdateSceneBounds() {
+    Ogre::AxisAlignedBox bounds;
+    ObjectSet* set = CurrentSet();
+    if (set) {
+        for (EntityPlacement& placement : set->entities) {
+            if (!placement.node) continue;
+            placement.node->_update(true, false);
+            for (Ogre::MovableObject* object : placement.node->getAttachedObjects())
+                bounds.merge(object->getWorldBoundingBox(true));
+        }
+    }
+    sceneBounds_ = bounds;
+}
+
+void QxData::SwitchCollision(int oldIndex) {
+    ObjectSet& current = *CurrentSet();
+    std::vector<CollisionSource> collidable;
+    for (EntityPlacement& placement : current.entities) {
+        if (!placement.collidable || !placement.node || placement.node->numAttachedObjects() == 0) continue;
+        collidable.push_back({static_cast<const Ogre::Entity*>(placement.node->getAttachedObject(0)), nullptr});
+    }
+    CollisionSlot* previous = oldIndex >= 0 ? &objectSets_[static_cast<std::size_t>(oldIndex)].collision : nullptr;
+    SwitchCollisionTree(treeThread_, previous, current.collision, currentSet_, collidable,
+                        CollisionLodDistance(sceneBounds_), profileHooks_);
+    WaitForCollisionTree();
+}
+
+void QxData::WaitForCollisionTree() {
+    if (!treeThread_) return;
+    treeThread_->WaitWhileProcessingEvents(eventPump_ ? eventPump_ : std::function<void()>([] {}));
 }
 
 std::string QxData::LookUpAuthoredName(const std::string& generatedName) const {

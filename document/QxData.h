@@ -1,15 +1,24 @@
 // The open scene document: the package and its workspace, the records read
-// from it, and (once the engine is set up) the scene manager built from them.
+// from it, and the scene manager with the engine objects built from the
+// current object set.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <OgreAxisAlignedBox.h>
+
+#include "KDTreeBuildingThread.h"
 #include "NameMapFile.h"
+#include "ProfileHooks.h"
 #include "SceneRecords.h"
+#include "SceneSettings.h"
 
 namespace Ogre {
+class Camera;
 class Root;
 class SceneManager;
 }  // namespace Ogre
@@ -23,6 +32,11 @@ public:
     virtual void Close() = 0;
 };
 
+extern const char* const kMainCameraName;      // "MainCamera"
+extern const char* const kMainCameraNodeName;  // "MainCameraNode"
+extern const char* const kDataGroup;           // "Data"
+extern const char* const kOverlayImagesGroup;  // "OverlayImages"
+
 class QxData {
 public:
     explicit QxData(Ogre::Root* root);
@@ -30,10 +44,18 @@ public:
     QxData(const QxData&) = delete;
     QxData& operator=(const QxData&) = delete;
 
-    // Unpacks the package into the workspace and reads its records. Returns
-    // false when the package file does not exist; every other failure is
-    // thrown (std::runtime_error with the message to show).
+    // Creates the scene manager and camera, unpacks the package into the
+    // workspace, reads its records, registers the resources and builds the
+    // stored object set. Returns false when the package file does not exist;
+    // every other failure is thrown (std::runtime_error with the message to
+    // show, or an engine exception).
     bool Open(const std::string& packagePath, const std::string& workspacePath, IOpenProgress* progress = nullptr);
+
+    // Builds the engine side again on a new root after the rendering was rebuilt.
+    void RecreateScene(Ogre::Root* root, int simpleRendering);
+
+    // The root and its scene manager are gone (the rendering is being rebuilt).
+    void ForgetEngine();
 
     // Restores the defaults of a new document and destroys the scene manager.
     void Reset();
@@ -41,26 +63,62 @@ public:
     // Reads the record files of the workspace in their fixed order.
     void ReadWorkspaceFiles();
 
+    // Makes the set current and builds it; ignored for the current set or an
+    // index out of range.
+    void SelectObjectSet(int index);
+    void UpdateSceneBounds();
+
+    // Timing of the collision tree build, and what keeps the user interface
+    // alive while the document waits for it.
+    void SetProfileHooks(ProfileHooks hooks) { profileHooks_ = std::move(hooks); }
+    void SetEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
+    void SetRedrawRequest(std::function<void()> redraw) { redrawRequest_ = std::move(redraw); }
+
     Ogre::Root* root() const { return root_; }
     Ogre::SceneManager* sceneManager() const { return sceneManager_; }
+    Ogre::Camera* camera() const { return camera_; }
     const std::string& packagePath() const { return packagePath_; }
     const std::string& workspacePath() const { return workspacePath_; }
     std::uint32_t fileVersion() const { return fileVersion_; }
     std::vector<ObjectSet>& objectSets() { return objectSets_; }
     const std::vector<ObjectSet>& objectSets() const { return objectSets_; }
-    int currentObjectSet() const { return currentObjectSet_; }
+    int currentObjectSet() const { return currentSet_; }
+    ObjectSet* CurrentSet();
     const NameMap& nameMap() const { return nameMap_; }
+    SceneSettings& settings() { return settings_; }
+    const SceneSettings& settings() const { return settings_; }
+    const Ogre::AxisAlignedBox& sceneBounds() const { return sceneBounds_; }
+    int nodeCounter() const { return nodeCounter_; }
 
     // The authored name of a generated material name, "" when unknown.
     std::string LookUpAuthoredName(const std::string& generatedName) const;
 
 private:
+    void CreateSceneManager();
+    void CreateCamera(float nearClip);
+    void PlaceCameraAtHome();
+    void AddResourceLocations(const std::string& dataGroup);
+    void ApplySetLights(int oldIndex);
+    void BuildSetScene(int oldIndex);
+    void CreateEntityNode(EntityPlacement& placement);
+    void DestroyEntityNode(EntityPlacement& placement);
+    void SwitchCollision(int oldIndex);
+    void WaitForCollisionTree();
+
     Ogre::Root* root_ = nullptr;                  // not owned
     Ogre::SceneManager* sceneManager_ = nullptr;  // owned, destroyed through the root
+    Ogre::Camera* camera_ = nullptr;
     std::string packagePath_;
     std::string workspacePath_;
     std::uint32_t fileVersion_ = kCurrentSceneVersion;
     std::vector<ObjectSet> objectSets_;
-    int currentObjectSet_ = -1;
+    int currentSet_ = -1;
+    int nodeCounter_ = 0;
     NameMap nameMap_;
+    SceneSettings settings_;
+    Ogre::AxisAlignedBox sceneBounds_;
+    std::unique_ptr<KDTreeBuildingThread> treeThread_;
+    ProfileHooks profileHooks_;
+    std::function<void()> eventPump_;
+    std::function<void()> redrawRequest_;
 };

@@ -1,0 +1,224 @@
+#include "EmbeddedView.h"
+
+#include <Ogre.h>
+
+#include <algorithm>
+
+#include <wx/dcclient.h>
+#include <wx/utils.h>
+
+#include "CameraNavigation.h"
+#include "IViewOwner.h"
+#include "NativeWindowHandle.h"
+#include "QxData.h"
+#include "RenderingMan.h"
+#include "UpdateNavigation.h"
+#include "ViewNavigationHost.h"
+#include "atmosphere/Atmosphere.h"
+
+namespace {
+constexpr const char* kMainViewport = "MainViewport";
+constexpr float kMostDetailedLodBias = 1e10f;
+constexpr int kNoReductionLevel = 4;
+
+// The anti-aliasing value to ask for: the preference when the render system
+// offers it, else the second-to-last value offered (the only one if just one).
+std::string ChooseAntialiasing(Ogre::RenderSystem& renderSystem, const std::string& preference) {
+    const Ogre::ConfigOptionMap& options = renderSystem.getConfigOptions();
+    const auto fsaa = options.find("FSAA");
+    if (fsaa == options.end() || fsaa->second.possibleValues.empty()) return preference;
+    const Ogre::StringVector& values = fsaa->second.possibleValues;
+    if (std::find(values.begin(), values.end(), preference) != values.end()) return preference;
+    return values.size() == 1 ? values.front() : values[values.size() - 2];
+}
+}  // namespace
+
+EmbeddedView::EmbeddedView(wxWindow* parent, IViewOwner& owner, long style)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "panel"), owner_(owner) {
+    navigator_.window = this;
+    // The engine paints every pixel; the toolkit must not clear it first.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_ERASE_BACKGROUND, &EmbeddedView::OnEraseBackground, this);
+    Bind(wxEVT_KEY_DOWN, &EmbeddedView::OnKeyDown, this);
+    Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
+    Bind(wxEVT_LEFT_DOWN, &EmbeddedView::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &EmbeddedView::OnLeftUp, this);
+    Bind(wxEVT_MOTION, [](wxMouseEvent&) {});  // motion is polled each frame
+    Bind(wxEVT_PAINT, &EmbeddedView::OnPaint, this);
+    Bind(wxEVT_RIGHT_DOWN, &EmbeddedView::OnRightDown, this);
+    Bind(wxEVT_RIGHT_UP, &EmbeddedView::OnRightUp, this);
+}
+
+EmbeddedView::~EmbeddedView() {
+    Unbind(wxEVT_ERASE_BACKGROUND, &EmbeddedView::OnEraseBackground, this);
+    Unbind(wxEVT_KEY_DOWN, &EmbeddedView::OnKeyDown, this);
+    Unbind(wxEVT_LEFT_DOWN, &EmbeddedView::OnLeftDown, this);
+    Unbind(wxEVT_LEFT_UP, &EmbeddedView::OnLeftUp, this);
+    Unbind(wxEVT_PAINT, &EmbeddedView::OnPaint, this);
+    Unbind(wxEVT_RIGHT_DOWN, &EmbeddedView::OnRightDown, this);
+    Unbind(wxEVT_RIGHT_UP, &EmbeddedView::OnRightUp, this);
+    ReleaseRenderWindow();
+}
+
+bool EmbeddedView::SceneLoaded() const {
+    QxData* document = owner_.LoadedDocument();
+    return document && document->sceneManager();
+}
+
+void EmbeddedView::CreateRenderWindow() {
+    RenderingMan& manager = GetRenderingMan();
+    Ogre::RenderSystem* renderSystem = manager.renderSystem();
+    if (!renderSystem || !manager.root()) return;
+
+    Ogre::NameValuePairList parameters;
+    // A child of the view's own X11 window: the engine draws into the panel.
+    parameters["parentWindowHandle"] = NativeWindowHandle(this);
+    parameters["vsync"] = "false";
+    parameters["FSAA"] = ChooseAntialiasing(*renderSystem, owner_.AntialiasingPreference().ToStdString());
+    const Ogre::ConfigOptionMap& options = renderSystem->getConfigOptions();
+    if (options.count("Floating-point mode")) renderSystem->setConfigOption("Floating-point mode", "Consistent");
+
+    int width = 0, height = 0;
+    wxPanel::GetClientSize(&width, &height);
+    navigator_.renderWindow = manager.root()->createRenderWindow("MainView", std::max(width, 1),
+                                                                 std::max(height, 1), false, &parameters);
+    navigator_.renderWindow->setActive(true);
+    navigator_.renderWindow->setAutoUpdated(false);
+}
+
+void EmbeddedView::SetUpScene() {
+    QxData* document = owner_.LoadedDocument();
+    if (!document || !document->sceneManager() || !navigator_.renderWindow) return;
+    Ogre::SceneManager* scene = document->sceneManager();
+    scene->setAmbientLight(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1));
+    UpdateEnvironment();
+    GetRenderingMan().CreateViewport(navigator_.renderWindow, kMainViewport, document->camera(),
+                                     Ogre::ColourValue(0, 0, 0, 1));
+    GetRenderingMan().SetUpShadows();
+    navigationHost_ = std::make_unique<ViewNavigationHost>(*document->camera(), navigator_.rayTrace, *document, *this);
+    UpdateSpeeds();
+    EnsureAtmosphere();
+}
+
+void EmbeddedView::ReleaseRenderWindow() {
+    if (HasCapture()) ReleaseMouse();
+    navigationHost_.reset();
+    if (navigator_.renderWindow) {
+        if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->destroyRenderTarget(navigator_.renderWindow);
+        navigator_.renderWindow = nullptr;
+    }
+    navigator_.atmosphere.reset();
+    navigator_.state.Reset();
+}
+
+void EmbeddedView::RenderFrame() {
+    QxData* document = owner_.LoadedDocument();
+    if (!document || !navigationHost_) return;
+    if (!owner_.IsOpening()) UpdateNavigation(*navigationHost_, navigator_.state);
+    EnsureAtmosphere();
+    if (owner_.IsRenderingPaused() || owner_.IsClosing()) return;
+
+    Ogre::Camera* camera = document->camera();
+    switch (navigator_.state.navigationState) {
+        case kNavigationStopped: camera->setLodBias(kMostDetailedLodBias); break;
+        case kNavigationMoving:
+            camera->setLodBias(document->settings().reductionLevel == kNoReductionLevel ? kMostDetailedLodBias : 1.0f);
+            break;
+        default: break;
+    }
+    GetRenderingMan().RenderView(kMainViewport, false);
+    owner_.OnFrameRendered();
+    if (navigator_.state.navigationState == kNavigationStopped) navigator_.state.navigationState = kNavigationIdle;
+}
+
+void EmbeddedView::UpdateSpeeds() {
+    QxData* document = owner_.LoadedDocument();
+    if (!document) return;
+    ::UpdateSpeeds(navigator_.state, document->settings().current.movementSpeed,
+                   GetSceneConstants().movementSpeedRef);
+}
+
+// The sky simulation takes the scene's time and place once it runs in the view.
+void EmbeddedView::PushDateTime() {}
+void EmbeddedView::PushLocation() {}
+void EmbeddedView::UpdateEnvironment() {}
+
+void EmbeddedView::ReleaseAtmosphere() { navigator_.atmosphere.reset(); }
+
+// The atmosphere is created with the sky simulation's rendering back-end;
+// without it the view renders the scene against its background colour.
+void EmbeddedView::EnsureAtmosphere() {}
+
+void EmbeddedView::NotifyResized() {
+    if (!navigator_.renderWindow) return;
+    int width = 0, height = 0;
+    wxPanel::GetClientSize(&width, &height);
+    navigator_.renderWindow->resize(std::max(width, 1), std::max(height, 1));
+    navigator_.renderWindow->windowMovedOrResized();
+}
+
+void EmbeddedView::OnEraseBackground(wxEraseEvent&) {}
+
+void EmbeddedView::OnPaint(wxPaintEvent& event) {
+    wxPaintDC dc(this);
+    if (!owner_.IsOpening() && navigator_.renderWindow && SceneLoaded()) RenderFrame();
+    event.Skip();
+}
+
+void EmbeddedView::OnKeyDown(wxKeyEvent& event) {
+    if (!SceneLoaded()) return;
+    HandleKey(event);
+}
+
+void EmbeddedView::HandleKey(wxKeyEvent& event) {
+    QxData* document = owner_.LoadedDocument();
+    if (!document) return;
+    if (event.GetKeyCode() == WXK_SPACE) Jump(navigator_.state, document->settings().moveMode);
+}
+
+void EmbeddedView::Anchor(const wxMouseEvent& event) {
+    navigator_.state.anchorX = navigator_.state.lastMouseX = event.GetX();
+    navigator_.state.anchorY = navigator_.state.lastMouseY = event.GetY();
+}
+
+void EmbeddedView::OnLeftDown(wxMouseEvent& event) {
+    if (!SceneLoaded()) return;
+    if (!HasCapture()) CaptureMouse();
+    Anchor(event);
+    SetFocus();
+}
+
+void EmbeddedView::OnLeftUp(wxMouseEvent& event) {
+    QxData* document = owner_.LoadedDocument();
+    if (!SceneLoaded()) return;
+    if (event.RightIsDown()) {
+        Anchor(event);
+    } else {
+        // Releasing the left button stops a running time of day.
+        document->settings().timeScale = 0;
+    }
+    if (HasCapture()) ReleaseMouse();
+}
+
+void EmbeddedView::OnRightDown(wxMouseEvent& event) {
+    QxData* document = owner_.LoadedDocument();
+    if (!SceneLoaded()) return;
+    if (!HasCapture()) CaptureMouse();
+    Anchor(event);
+    SetFocus();
+    if (event.ControlDown()) {
+        int width = 1, height = 1;
+        wxPanel::GetClientSize(&width, &height);
+        ObjectSet* set = document->CurrentSet();
+        SetPivot(navigator_.state,
+                 PickPivotThroughViewport(navigator_.rayTrace, set ? &set->collision : nullptr, *document->camera(),
+                                          float(navigator_.state.anchorX) / float(std::max(width, 1)),
+                                          float(navigator_.state.anchorY) / float(std::max(height, 1))));
+    }
+}
+
+void EmbeddedView::OnRightUp(wxMouseEvent& event) {
+    if (!SceneLoaded()) return;
+    if (event.LeftIsDown()) Anchor(event);
+    if (HasCapture()) ReleaseMouse();
+}

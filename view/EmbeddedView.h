@@ -1,0 +1,80 @@
+// The 3D view: a panel in the main frame that holds the engine's render
+// window, the navigation state and the input handlers. Rendering is
+// continuous: the frame's idle handler invalidates the view and its paint
+// handler runs one frame.
+#pragma once
+
+#include <memory>
+
+#include <wx/panel.h>
+
+#include "IQxView.h"
+#include "NavigationTypes.h"
+#include "RayTrace.h"
+
+class IViewOwner;
+class ViewNavigationHost;
+namespace Ogre {
+class RenderWindow;
+}
+
+// Per-view navigation data beside the engine render window.
+struct ViewNavigator {
+    wxWindow* window = nullptr;
+    Ogre::RenderWindow* renderWindow = nullptr;
+    std::unique_ptr<Welkin::Atmosphere> atmosphere;
+    int tag = 0;
+    NavigatorState state;
+    RayTrace rayTrace;
+};
+
+class EmbeddedView : public wxPanel, public IQxView {
+public:
+    EmbeddedView(wxWindow* parent, IViewOwner& owner, long style);
+    ~EmbeddedView() override;
+
+    bool IsSeparateWindow() const override { return false; }
+    void CreateRenderWindow() override;
+    void SetUpScene() override;
+    void ReleaseRenderWindow() override;
+    void RenderFrame() override;
+    void RefreshView() override { Refresh(true); }
+    void HideView() override { Hide(); }
+    void ShowView() override { Show(); }
+    void HandleKey(wxKeyEvent& event) override;
+    Ogre::RenderWindow* GetRenderWindow() const override { return navigator_.renderWindow; }
+    int GetNavigationState() const override { return navigator_.state.navigationState; }
+    void SetNavigationState(int state) override { navigator_.state.navigationState = state; }
+    void UpdateSpeeds() override;
+    float GetMoveSpeed() const override { return static_cast<float>(navigator_.state.moveSpeed); }
+    float GetTurnSpeed() const override { return static_cast<float>(navigator_.state.turnSpeed); }
+    Welkin::Atmosphere* GetAtmosphere() const override { return navigator_.atmosphere.get(); }
+    int GetViewTag() const override { return navigator_.tag; }
+    void PushDateTime() override;
+    void PushLocation() override;
+    void UpdateEnvironment() override;
+    void ReleaseAtmosphere() override;
+    void EnsureAtmosphere() override;
+    wxWindow* GetWindow() override { return this; }
+    void GetClientSize(int& width, int& height) const override { wxPanel::GetClientSize(&width, &height); }
+    void SetClientSize(int width, int height) override { wxPanel::SetClientSize(width, height); }
+    void FocusView() override { SetFocus(); }
+    void NotifyResized() override;
+
+    NavigatorState& navigatorState() { return navigator_.state; }
+
+private:
+    bool SceneLoaded() const;
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void Anchor(const wxMouseEvent& event);
+
+    IViewOwner& owner_;
+    ViewNavigator navigator_;
+    std::unique_ptr<ViewNavigationHost> navigationHost_;
+};

@@ -1,0 +1,20 @@
+// What the 3D view needs from the window that owns it (the main frame): its
+// state flags, the open document, the anti-aliasing preference and the
+// per-frame status update.
+#pragma once
+
+#include <wx/string.h>
+
+class QxData;
+
+class IViewOwner {
+public:
+    virtual ~IViewOwner() = default;
+    // The open document with a built scene, or null.
+    virtual QxData* LoadedDocument() = 0;
+    virtual bool IsOpening() const = 0;
+    virtual bool IsRenderingPaused() const = 0;
+    virtual bool IsClosing() const = 0;
+    virtual wxString AntialiasingPreference() const = 0;
+    virtual void OnFrameRendered() = 0;
+};
