@@ -412,6 +412,14 @@ TEST_F(MainCfg, TextsKeepTheirEscapesAndAreNotExpanded) {
     EXPECT_EQ(text.fontFaceName, "M+ 1p  \xE6\x98\x8E\xE6\x9C\x9D");
 }
 
+TEST_F(MainCfg, FileThatIsNotUtf8ReadsAsAFileWithoutKeys) {
+    Write("[Settings]\nEdgeMode=0\nBackgroundTexture=K\xF6ln\n");  // Latin-1, not UTF-8
+    const SceneSettings s = Read(kCurrentSceneVersion);
+    EXPECT_EQ(s.edgeMode, 2);
+    EXPECT_EQ(s.backgroundTexture, "Default");
+    EXPECT_FALSE(s.bounds.empty);
+}
+
 TEST_F(MainCfg, WrittenSettingsReadBackAtEveryVersion) {
     const SceneSettings written = Unusual();
     for (std::uint32_t version : {1000u, 1003u, 1004u, 2000u, 2001u, 2002u, 2003u, 2004u}) {
