@@ -1,6 +1,7 @@
 #include "SceneSettingsFile.h"
 
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
 
@@ -362,7 +363,10 @@ void WriteSceneSettings(const std::string& filePath, const SceneSettings& settin
     SettingsWriter writer(config);
     ExchangeSettings(writer, copy, sceneVersion);
 
-    // Write beside the target and rename, so a failed write leaves no half file.
+    // Write beside the target and rename, so a failed write leaves no half
+    // file. The exception carries the failure; the toolkit's own log message
+    // would only repeat it (as a dialog in a windowed program).
+    wxLogNull quiet;
     wxTempFileOutputStream out(wxString::FromUTF8(filePath.c_str()));
     if (!out.IsOk() || !config.Save(out, wxConvUTF8) || !out.Commit())
         throw std::runtime_error("Cannot write the scene settings file " + filePath);

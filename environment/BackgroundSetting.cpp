@@ -48,3 +48,7 @@ BackgroundSetting& FindBackgroundSetting(BackgroundSettings& table, const std::s
 const BackgroundSetting& FindBackgroundSetting(const BackgroundSettings& table, const std::string& key) {
     return FindBackgroundSetting(const_cast<BackgroundSettings&>(table), key);
 }
+
+std::string CurrentWeatherKey(bool backgroundSimulation, const std::string& backgroundSimulationType) {
+    return backgroundSimulation ? backgroundSimulationType : std::string(kTextureWeatherKey);
+}

@@ -39,5 +39,9 @@ const BackgroundSetting& FindBackgroundSetting(const BackgroundSettings& table, 
 // The row whose type equals `key` exactly, or nullptr (no fall-back).
 BackgroundSetting* FindExactBackgroundSetting(BackgroundSettings& table, const std::string& key);
 
+// The key of the row in use: the weather type while the sky is simulated,
+// "Texture" while a sky box is shown.
+std::string CurrentWeatherKey(bool backgroundSimulation, const std::string& backgroundSimulationType);
+
 extern const char* const kFallbackWeatherKey;  // "Fine1"
 extern const char* const kTextureWeatherKey;   // "Texture"

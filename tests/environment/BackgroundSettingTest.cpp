@@ -65,3 +65,10 @@ TEST(BackgroundSetting, FindOnAnEditedTableKeepsTheFallbackRowByPosition) {
     BackgroundSettings tooShort(1);
     EXPECT_THROW(FindBackgroundSetting(tooShort, "x"), std::logic_error);
 }
+
+TEST(BackgroundSetting, TheSkyBoxModeUsesTheTextureRow) {
+    BackgroundSettings table = MakeDefaultBackgroundSettings();
+    EXPECT_EQ(FindBackgroundSetting(table, CurrentWeatherKey(false, "Storm")).type, "Texture");
+    EXPECT_EQ(FindBackgroundSetting(table, CurrentWeatherKey(true, "Storm")).type, "Storm");
+    EXPECT_EQ(FindBackgroundSetting(table, CurrentWeatherKey(true, "Default")).type, "Fine1");
+}
