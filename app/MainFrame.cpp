@@ -3,7 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include <OgreException.h>
+#include <Ogre.h>
 
 #include <wx/busyinfo.h>
 #include <wx/config.h>
@@ -18,9 +18,13 @@
 #include <wx/utils.h>
 
 #include "ApplicationGlobals.h"
+#include "EmbeddedView.h"
+#include "RenderingMan.h"
+#include "SceneConstants.h"
 #include "Diagnostics.h"
 #include "LogArchiveExport.h"
 #include "ProfileTable.h"
+#include "QxApp.h"
 #include "QxData.h"
 #include "WorkspaceFiles.h"
 
@@ -53,6 +57,28 @@ private:
 };
 
 const int kStatusWidths[8] = {-1, 150, 120, 105, 105, 110, 110, 200};
+constexpr const char* kMainViewport = "MainViewport";
+
+// Engine plug-ins, in load order. The GL render system replaces the
+// Direct3D one; FreeImage decodes the scene's textures.
+const char* const kPlugins[] = {"Plugin_OctreeSceneManager", "RenderSystem_GL", "Plugin_ParticleFX", "Codec_FreeImage"};
+
+// Fonts the overlays may name that come with the system rather than the program.
+const char* const kSystemFontFolders[] = {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/dejavu"};
+
+void AddFolderIfPresent(const std::string& folder, const std::string& group) {
+    if (wxDirExists(wxString::FromUTF8(folder)))
+        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", group, false);
+}
+
+void CreateDummyTexture(const std::string& name, bool white) {
+    Ogre::uchar pixels[16];
+    for (int i = 0; i < 16; ++i) pixels[i] = (white || i % 4 == 3) ? 255 : 0;
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
+        name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, Ogre::TEX_TYPE_2D, 2, 2, 0,
+        Ogre::PF_R8G8B8A8);
+    texture->getBuffer()->blitFromMemory(Ogre::PixelBox(2, 2, 1, Ogre::PF_R8G8B8A8, pixels));
+}
 
 }  // namespace
 
@@ -79,16 +105,18 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultPosi
     status->SetStatusWidths(8, kStatusWidths);
 
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
-    viewPanel_ = new wxPanel(this, wxID_ANY);
-    viewPanel_->SetBackgroundColour(*wxBLACK);
-    mainSizer_->Add(viewPanel_, 1, wxEXPAND);
     SetSizer(mainSizer_);
     Layout();
 
     wxConfigBase* config = wxConfigBase::Get();
     antialiasing = config->Read("/RenderingSettings/FSAA/", "4");
 
+    GetRenderingMan().SetHost(this);
+    SetUpRendering();
+    presetSettings.maxCaptureSize = GetRenderingMan().maximumTextureWidth;
+
     Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
+    Bind(wxEVT_SIZE, &MainFrame::OnSize, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseWindow, this);
     Bind(wxEVT_MENU, &MainFrame::OnClose, this, kCommandClose);
     Bind(wxEVT_MENU, &MainFrame::OnHideDialogs, this, kCommandHideDialogs);
@@ -96,17 +124,90 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultPosi
     Bind(wxEVT_MENU, &MainFrame::OnAbout, this, kCommandAbout);
 }
 
-MainFrame::~MainFrame() { CloseDocument(); }
+MainFrame::~MainFrame() {
+    CloseDocument();
+    DestroyView();
+    DestroyRoot();
+    if (GetRenderingMan().host() == this) GetRenderingMan().SetHost(nullptr);
+}
 
-bool MainFrame::IsDocumentOpen() const { return document_ != nullptr; }
+bool MainFrame::IsDocumentOpen() const { return document_ && document_->sceneManager(); }
+
+Ogre::SceneManager* MainFrame::CurrentSceneManager() { return document_ ? document_->sceneManager() : nullptr; }
+
+Ogre::AxisAlignedBox MainFrame::SceneBounds() {
+    return document_ ? document_->sceneBounds() : Ogre::AxisAlignedBox();
+}
+
+float MainFrame::HitDepth() { return GetSceneConstants().hitDepth; }
+
+void MainFrame::OnFrameRendered() {}
+
+void MainFrame::DestroyView() {
+    if (!view_) return;
+    wxWindow* window = view_->GetWindow();
+    mainSizer_->Detach(window);
+    view_->ReleaseRenderWindow();
+    window->Destroy();
+    view_ = nullptr;
+}
+
+void MainFrame::DestroyRoot() {
+    if (!root_) return;
+    GetRenderingMan().Reset();
+    delete root_;
+    root_ = nullptr;
+}
+
+void MainFrame::SetUpRendering() {
+    DestroyView();
+    auto* view = new EmbeddedView(this, *this, wxBORDER_NONE | wxTAB_TRAVERSAL);
+    view_ = view;
+    mainSizer_->Add(view, 1, wxEXPAND | wxALL, 0);
+    Layout();
+
+    DestroyRoot();
+    root_ = new Ogre::Root("", "", kLogFileName);
+    for (const char* plugin : kPlugins) root_->loadPlugin(std::string(TESSARINE_OGRE_PLUGIN_DIR) + "/" + plugin);
+
+    const std::string resources = ProgramDirectory() + "res/";
+    const std::string general = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    AddFolderIfPresent(resources + "effectfiles", general);
+    std::vector<std::string> skyBoxes;
+    ListFilesRecursive(resources + "skybox", skyBoxes);
+    for (const std::string& archive : skyBoxes) groups.addResourceLocation(archive, "Zip", general, false);
+    AddFolderIfPresent(resources + "material", general);
+    AddFolderIfPresent(resources + "fonts", general);
+    for (const char* folder : kSystemFontFolders) AddFolderIfPresent(folder, general);
+    AddFolderIfPresent(resources + "season_simulator", general);
+
+    GetRenderingMan().Initialise(root_);
+
+    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
+    CreateDummyTexture("DummyWhiteTexture", true);
+    CreateDummyTexture("DummyBlackTexture", false);
+    groups.initialiseAllResourceGroups();
+
+    wxString title = wxString(kProductName) + " Viewer";
+    if (wxGetApp().simpleRendering == 1) title += _(" / Simple Rendering Mode");
+    SetTitle(title);
+}
 
 void MainFrame::OpenFile(const wxString& path) {
     opening = true;
     ProfileTable::Instance().Clear();
-    CloseDocument();
     try {
+        GetRenderingMan().Reset();
+        CloseDocument();
+        SetUpRendering();
         CreateWorkspace(workspacePath_, lock_);
         document_ = std::make_unique<QxData>(root_);
+        document_->SetProfileHooks({ProfileBegin, ProfileEnd});
+        document_->SetEventPump([] { wxTheApp->Yield(true); });
+        document_->SetRedrawRequest([this] {
+            if (view_) view_->RefreshView();
+        });
         EnableWindows(false);
         MessageProgressWindow progress(this);
         if (!document_->Open(path.utf8_string(), workspacePath_, &progress)) {
@@ -119,6 +220,8 @@ void MainFrame::OpenFile(const wxString& path) {
             ShowMessageBox(_("Failed to open a file."), "Message", wxOK | wxCENTRE, this);
             return;
         }
+        view_->SetUpScene();
+        GetRenderingMan().RenderView(kMainViewport, false);
     } catch (const Ogre::Exception& e) {
         ReportOpenError(wxString(e.getDescription()), wxString(e.getFullDescription()), kOpenEngineErrorLine);
         CloseDocument();
@@ -135,7 +238,9 @@ void MainFrame::OpenFile(const wxString& path) {
 }
 
 void MainFrame::CloseDocument() {
+    if (view_) view_->ReleaseRenderWindow();
     document_.reset();
+    DestroyRoot();
     lock_.Release();
     if (!workspacePath_.empty() && wxDirExists(wxString::FromUTF8(workspacePath_))) RemoveStaleWorkspaces();
     workspacePath_.clear();
@@ -143,13 +248,33 @@ void MainFrame::CloseDocument() {
 
 void MainFrame::OnIdle(wxIdleEvent& event) {
     if (closing) return;
+    if (!renderingPaused && view_ && IsDocumentOpen()) view_->RefreshView();
     if (!closing && !renderingPaused) event.RequestMore();
 }
 
-void MainFrame::OnCloseWindow(wxCloseEvent&) {
+void MainFrame::OnSize(wxSizeEvent& event) {
+    Layout();
+    if (view_) {
+        const bool paused = renderingPaused;
+        renderingPaused = true;
+        view_->NotifyResized();
+        renderingPaused = paused;
+    }
+    event.Skip();
+}
+
+void MainFrame::OnCloseWindow(wxCloseEvent& event) {
+    // While the current set's collision tree is still being built the
+    // request is neither accepted nor vetoed.
+    if (IsDocumentOpen()) {
+        const ObjectSet* set = document_->CurrentSet();
+        if (set && !set->collision.IsReady()) return;
+    }
+    (void)event;
     renderingPaused = true;
     if (IsDocumentOpen()) DumpProfile();
     if (wxGetKeyState(WXK_F7)) ExportLogArchive(false);
+    GetRenderingMan().Reset();
     CloseDocument();
     wxConfigBase* config = wxConfigBase::Get();
     config->Write("/RenderingSettings/FSAA/", antialiasing);

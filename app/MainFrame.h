@@ -10,11 +10,13 @@
 
 #include <wx/frame.h>
 
+#include "IRenderingHost.h"
+#include "IViewOwner.h"
 #include "WorkspaceLock.h"
 
 class QxData;
+class IQxView;
 class wxBoxSizer;
-class wxPanel;
 namespace Ogre {
 class Root;
 }
@@ -40,10 +42,14 @@ enum MainFrameCommand {
     kCommandAbout = 1022,
 };
 
-class MainFrame : public wxFrame {
+class MainFrame : public wxFrame, public IRenderingHost, public IViewOwner {
 public:
     MainFrame();
     ~MainFrame() override;
+
+    // Builds the view, a new engine root with its plug-ins and resource
+    // locations, and binds the rendering manager to it.
+    void SetUpRendering();
 
     // Opens a package: a new workspace, a new document, its records read.
     // Failures are reported to the user; the frame is then left empty.
@@ -57,6 +63,22 @@ public:
 
     bool IsDocumentOpen() const;
     QxData* document() const { return document_.get(); }
+    IQxView* view() const { return view_; }
+    Ogre::Root* root() const { return root_; }
+
+    // IRenderingHost
+    IQxView* CurrentView() override { return view_; }
+    Ogre::SceneManager* CurrentSceneManager() override;
+    Ogre::AxisAlignedBox SceneBounds() override;
+    float HitDepth() override;
+
+    // IViewOwner
+    QxData* LoadedDocument() override { return IsDocumentOpen() ? document_.get() : nullptr; }
+    bool IsOpening() const override { return opening; }
+    bool IsRenderingPaused() const override { return renderingPaused; }
+    bool IsClosing() const override { return closing; }
+    wxString AntialiasingPreference() const override { return antialiasing; }
+    void OnFrameRendered() override;
     const std::string& workspacePath() const { return workspacePath_; }
 
     bool renderingPaused = true;
@@ -69,6 +91,9 @@ public:
 
 private:
     void OnIdle(wxIdleEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void DestroyView();
+    void DestroyRoot();
     void OnCloseWindow(wxCloseEvent& event);
     void OnClose(wxCommandEvent& event);
     void OnHideDialogs(wxCommandEvent& event);
@@ -80,5 +105,5 @@ private:
     std::string workspacePath_;
     WorkspaceLock lock_;
     wxBoxSizer* mainSizer_ = nullptr;
-    wxPanel* viewPanel_ = nullptr;
+    IQxView* view_ = nullptr;
 };

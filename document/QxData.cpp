@@ -108,7 +108,7 @@ void QxData::CreateSceneManager() {
     const std::string name = std::filesystem::path(packagePath_).stem().string();
     // The octree manager serves generic scenes when its plug-in is loaded.
     const bool octree = Ogre::SceneManagerEnumerator::getSingleton().getMetaData("OctreeSceneManager") != nullptr;
-    sceneManager_ = root_->createSceneManager(octree ? "OctreeSceneManager" : Ogre::SMT_DEFAULT, name);
+    sceneManager_ = root_->createSceneManager(octree ? Ogre::String("OctreeSceneManager") : Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, name);
     sceneManager_->setShadowIndexBufferSize(kShadowIndexBufferSize);
 }
 
