@@ -1,0 +1,112 @@
+// tessarine-pack DESCRIPTION.json OUTPUT.zts [options]
+#include <wx/init.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "OgreMeshWriter.h"
+#include "PackError.h"
+#include "Packer.h"
+
+namespace {
+
+void Usage() {
+    std::cerr << "usage: tessarine-pack DESCRIPTION.json OUTPUT.zts [options]\n"
+                 "  --version N         write scene.dat and presets.dat in format version N (1000..2004)\n"
+                 "  --extract-dir DIR   unpack furniture library files into DIR (default: a temporary folder)\n"
+                 "  --skip-broken       leave out models that cannot be read instead of failing\n"
+                 "  --credits FILE      write the credits of the catalogue models used to FILE\n"
+                 "  --verbose           print progress and a summary\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string description, output, credits;
+    PackOptions options;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "tessarine-pack: " << arg << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--version") {
+            const std::string v = value();
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+            if (*end || n < 1000 || n > 2004) {
+                std::cerr << "tessarine-pack: --version must be a number from 1000 to 2004\n";
+                return 2;
+            }
+            options.version = static_cast<std::uint32_t>(n);
+        } else if (arg == "--extract-dir") {
+            options.extractDirectory = value();
+        } else if (arg == "--skip-broken") {
+            options.skipBrokenModels = true;
+        } else if (arg == "--credits") {
+            credits = value();
+        } else if (arg == "--verbose") {
+            verbose = true;
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::cerr << "tessarine-pack: unknown option " << arg << "\n";
+            Usage();
+            return 2;
+        } else if (description.empty()) {
+            description = arg;
+        } else if (output.empty()) {
+            output = arg;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (description.empty() || output.empty()) {
+        Usage();
+        return 2;
+    }
+    if (verbose) options.log = [](const std::string& line) { std::cerr << "tessarine-pack: " << line << "\n"; };
+
+    wxInitializer toolkit;
+    if (!toolkit.IsOk()) {
+        std::cerr << "tessarine-pack: cannot initialise the toolkit\n";
+        return 1;
+    }
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        HeadlessOgre engine;
+        const PackDescription scene = PackDescription::Load(description);
+        const PackReport report = PackScene(scene, output, options);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!verbose)
+            for (const std::string& w : report.warnings) std::cerr << "tessarine-pack: warning: " << w << "\n";
+        if (!credits.empty()) {
+            std::ofstream out(credits);
+            for (const CreditLine& c : report.credits)
+                out << c.item << " (" << c.model << ") by " << c.creator << ", from the " << c.library
+                    << " library, " << c.license << "\n";
+            if (!out) throw PackError(credits + ": cannot be written");
+        }
+        if (verbose)
+            std::fprintf(stderr,
+                         "tessarine-pack: %s: %zu meshes, %zu triangles, %zu edge segments, %zu materials, "
+                         "%zu textures, %llu bytes, %.2f s, %zu warnings\n",
+                         output.c_str(), report.meshes, report.triangles, report.lineSegments, report.materials,
+                         report.textures, static_cast<unsigned long long>(report.packageBytes), seconds,
+                         report.warnings.size());
+    } catch (const std::exception& e) {
+        std::cerr << "tessarine-pack: error: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
