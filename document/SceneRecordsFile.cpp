@@ -23,7 +23,7 @@ std::size_t MinimumPlacementBytes(std::uint32_t version) {
 }  // namespace
 
 std::size_t MinimumSceneLightBytes(std::uint32_t version) {
-    std::size_t bytes = kEmptyStringBytes + kBoolBytes + kU32Bytes + 23 * kRealBytes + kBoolBytes;
+    std::size_t bytes = kEmptyStringBytes + kBoolBytes + kU32Bytes + 22 * kRealBytes + kBoolBytes;
     if (version >= kSceneVersionWithDefaultLightState) bytes += kBoolBytes + 9 * kRealBytes;
     return bytes;
 }

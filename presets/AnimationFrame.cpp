@@ -32,7 +32,7 @@ void AnimationFrame::WriteTo(DataStreamWriter& out, std::uint32_t version) const
 }
 
 std::size_t AnimationFrame::MinimumRecordBytes(std::uint32_t version) {
-    std::size_t bytes = 13 * kRealBytes + 5 * kRealBytes + kU32Bytes;
+    std::size_t bytes = 13 * kRealBytes + kU32Bytes;
     if (version >= kPresetVersionWithLights) bytes += kU32Bytes;
     return bytes;
 }

@@ -170,7 +170,7 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
     // Faces with fewer than three corners (two-vertex faces are common in
     // furniture libraries) are dropped instead of failing the whole file.
     importer.SetPropertyBool(AI_CONFIG_PP_FD_REMOVE, true);
-    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT);
     importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 60.0f);
     const unsigned flags = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
                            aiProcess_FindDegenerates | aiProcess_SortByPType | aiProcess_FindInvalidData |
@@ -183,7 +183,12 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
     } catch (const std::exception& e) {
         throw PackError(path + ": " + e.what());
     }
-    if (!scene) throw PackError(path + ": cannot be read: " + importer.GetErrorString());
+    if (!scene) {
+        const std::string error = importer.GetErrorString();
+        if (error.find("bad_alloc") != std::string::npos)
+            throw PackError(path + ": the model is too large to read (it needs more memory than the packer allows)");
+        throw PackError(path + ": cannot be read: " + error);
+    }
     if ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode)
         throw PackError(path + ": the file holds no complete scene");
 
@@ -197,6 +202,7 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
     PackMesh result;
     result.name = meshName;
     std::map<unsigned, int> materialSlot;
+    std::size_t lineFaces = 0;
     struct Pending {
         const aiNode* node;
         Matrix4f transform;
@@ -209,7 +215,12 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
             const unsigned meshIndex = current.node->mMeshes[i];
             if (meshIndex >= scene->mNumMeshes) continue;
             const aiMesh* mesh = scene->mMeshes[meshIndex];
-            if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || mesh->mNumVertices == 0) continue;
+            if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || mesh->mNumVertices == 0) {
+                // Sorting by primitive type put the faces with two corners
+                // into meshes of their own: they are left out, and counted.
+                if (mesh->mPrimitiveTypes & aiPrimitiveType_LINE) lineFaces += mesh->mNumFaces;
+                continue;
+            }
             auto [slot, inserted] = materialSlot.emplace(mesh->mMaterialIndex, static_cast<int>(result.subMeshes.size()));
             if (inserted) {
                 PackSubMesh sub;
@@ -229,6 +240,8 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
         }
     }
 
+    if (lineFaces > 0)
+        warnings.push_back(path + ": " + std::to_string(lineFaces) + " faces with two vertices left out");
     std::size_t removed = 0;
     for (PackSubMesh& sub : result.subMeshes) removed += RemoveBrokenPrimitives(sub);
     if (removed > 0) warnings.push_back(path + ": " + std::to_string(removed) + " degenerate or broken faces removed");

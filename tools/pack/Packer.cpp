@@ -71,6 +71,14 @@ std::string TextureExtension(const std::string& name) {
     return ext.size() == 4 ? ext : "";
 }
 
+// Messages about files unpacked from a library name the library entry.
+std::string NameSource(std::string text, const std::string& localPath, const SourceFile& source) {
+    if (!source.InLibrary()) return text;
+    for (std::size_t at = text.find(localPath); at != std::string::npos; at = text.find(localPath, at + 1))
+        text.replace(at, localPath.size(), source.Describe());
+    return text;
+}
+
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw PackError(path + ": cannot be read");
@@ -286,6 +294,7 @@ void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
         for (const std::string& n : {model.name, model.edgesMesh})
             if (!n.empty() && !names.insert(n).second) throw PackError("mesh name '" + n + "' is used twice");
         PackMesh mesh;
+        const std::string localPath = libraries_.LocalPath(p.file);
         try {
             if (!model.billboards.empty()) {
                 mesh.name = model.name;
@@ -304,7 +313,7 @@ void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
                 const std::string path = libraries_.LocalPath(p.file);
                 std::vector<std::string> warnings;
                 mesh = ImportModel(path, model.name, import, warnings);
-                for (const std::string& w : warnings) Warn(w);
+                for (const std::string& w : warnings) Warn(NameSource(w, localPath, p.file));
                 if (p.fit && !FitMeshToSize(mesh, p.size)) throw PackError(path + ": the model is flat and cannot be sized");
                 for (PackMaterial& m : mesh.materials) {
                     auto renamed = model.materialNames.find(m.authoredName);
@@ -313,8 +322,9 @@ void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
                 }
             }
         } catch (const PackError& e) {
-            if (!options_.skipBrokenModels) throw;
-            Warn(std::string(e.what()) + " (model '" + model.name + "' left out)");
+            const std::string message = NameSource(e.what(), localPath, p.file);
+            if (!options_.skipBrokenModels) throw PackError(message);
+            Warn(message + " (model '" + model.name + "' left out)");
             failedModels_.insert(model.name);
             if (!model.edgesMesh.empty()) failedModels_.insert(model.edgesMesh);
             continue;

@@ -1,4 +1,5 @@
 // tessarine-pack DESCRIPTION.json OUTPUT.zts [options]
+#include <sys/resource.h>
 #include <wx/init.h>
 
 #include <chrono>
@@ -20,7 +21,35 @@ void Usage() {
                  "  --extract-dir DIR   unpack furniture library files into DIR (default: a temporary folder)\n"
                  "  --skip-broken       leave out models that cannot be read instead of failing\n"
                  "  --credits FILE      write the credits of the catalogue models used to FILE\n"
+                 "  --memory-limit MB   address space allowed to the packer (default 4096); models that need\n"
+                 "                      more fail with a clear error instead of exhausting the machine\n"
                  "  --verbose           print progress and a summary\n";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Model files can declare absurd element counts (a few bytes claiming
+// billions of vertices); the importer then allocates without bound. A cap on
+// the address space turns that into a clean allocation failure. The address
+// sanitizer reserves terabytes of shadow memory, so it runs without the cap.
+void LimitMemory(unsigned long megabytes) {
+    if (kAddressSanitizer || megabytes == 0) return;
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(megabytes) * 1024 * 1024;
+    rlimit current{};
+    if (getrlimit(RLIMIT_AS, &current) == 0 && current.rlim_max != RLIM_INFINITY && current.rlim_max < limit.rlim_max)
+        return;  // already stricter
+    setrlimit(RLIMIT_AS, &limit);
 }
 
 }  // namespace
@@ -29,6 +58,7 @@ int main(int argc, char** argv) {
     std::string description, output, credits;
     PackOptions options;
     bool verbose = false;
+    unsigned long memoryLimit = 4096;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -53,6 +83,14 @@ int main(int argc, char** argv) {
             options.skipBrokenModels = true;
         } else if (arg == "--credits") {
             credits = value();
+        } else if (arg == "--memory-limit") {
+            const std::string v = value();
+            char* end = nullptr;
+            memoryLimit = std::strtoul(v.c_str(), &end, 10);
+            if (*end || v.empty()) {
+                std::cerr << "tessarine-pack: --memory-limit must be a number of megabytes\n";
+                return 2;
+            }
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -77,6 +115,7 @@ int main(int argc, char** argv) {
     }
     if (verbose) options.log = [](const std::string& line) { std::cerr << "tessarine-pack: " << line << "\n"; };
 
+    LimitMemory(memoryLimit);
     wxInitializer toolkit;
     if (!toolkit.IsOk()) {
         std::cerr << "tessarine-pack: cannot initialise the toolkit\n";
