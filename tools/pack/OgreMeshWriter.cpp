@@ -83,7 +83,14 @@ void WriteOgreMesh(const PackMesh& mesh, const std::vector<std::string>& materia
             if (sub.indices.empty()) continue;
             Ogre::SubMesh* subMesh = target->createSubMesh();
             FillSubMesh(subMesh, sub);
-            subMesh->setMaterialName(materialNames.at(static_cast<std::size_t>(sub.material)));
+            // The serializer stores the name of the material object, so a
+            // stand-in of that name must exist; the real one is the script's.
+            const std::string& materialName = materialNames.at(static_cast<std::size_t>(sub.material));
+            Ogre::MaterialPtr material = Ogre::static_pointer_cast<Ogre::Material>(
+                Ogre::MaterialManager::getSingleton()
+                    .createOrRetrieve(materialName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME)
+                    .first);
+            subMesh->setMaterial(material);
         }
         const Bounds3 bounds = mesh.ComputeBounds();
         if (bounds.Empty()) throw PackError(mesh.name + ": the mesh has no vertices");
@@ -102,6 +109,19 @@ void WriteOgreMesh(const PackMesh& mesh, const std::vector<std::string>& materia
     meshManager.remove(target);
 }
 
+namespace {
+
+// Collects the material names as stored, before the engine looks them up.
+class MaterialNameRecorder : public Ogre::MeshSerializerListener {
+public:
+    void processMaterialName(Ogre::Mesh*, Ogre::String* name) override { names.push_back(*name); }
+    void processSkeletonName(Ogre::Mesh*, Ogre::String*) override {}
+    void processMeshCompleted(Ogre::Mesh*) override {}
+    std::vector<std::string> names;
+};
+
+}  // namespace
+
 OgreMeshSummary ReadOgreMeshSummary(const std::string& path) {
     std::ifstream probe(path, std::ios::binary);
     if (!probe) throw PackError(path + ": cannot be opened");
@@ -112,11 +132,13 @@ OgreMeshSummary ReadOgreMeshSummary(const std::string& path) {
     try {
         Ogre::DataStreamPtr stream(OGRE_NEW Ogre::FileStreamDataStream(path, &probe, false));
         Ogre::MeshSerializer serializer;
+        MaterialNameRecorder recorder;
+        serializer.setListener(&recorder);
         serializer.importMesh(stream, mesh.get());
+        summary.materialNames = recorder.names;
         summary.subMeshes = mesh->getNumSubMeshes();
         for (unsigned i = 0; i < mesh->getNumSubMeshes(); ++i) {
             const Ogre::SubMesh* sub = mesh->getSubMesh(i);
-            summary.materialNames.push_back(sub->getMaterialName());
             const Ogre::VertexData* data = sub->useSharedVertices ? mesh->sharedVertexData : sub->vertexData;
             summary.vertices += data->vertexCount;
             const Ogre::VertexElement* position =
