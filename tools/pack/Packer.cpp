@@ -244,7 +244,7 @@ std::string PackRun::TextureFor(PackMaterial& material, ZipArchiveWriter& sceneZ
     }
     const std::string guid = MakeGuidString();
     name = guid + ext;
-    sceneZip.AddBytes(name, bytes);
+    sceneZip.AddBytes(name, bytes, ext == ".jpg" || ext == ".png");
     // Plant materials are recognised by their texture's authored file name.
     nameMap_.emplace(guid, sourceName);
     alphaByTexture_[name] = info.hasAlpha;
@@ -446,7 +446,7 @@ void PackRun::AddOverlays(ZipArchiveWriter& package, SceneSettings& settings) {
             const std::vector<std::uint8_t> bytes = ReadBytes(path);
             if (!InspectTexture(bytes.data(), bytes.size()).readable) throw PackError(path + ": overlay image cannot be decoded");
             s.imageFileName = MakeGuidString() + ext;
-            package.AddBytes("overlays/" + s.imageFileName, bytes);
+            package.AddBytes("overlays/" + s.imageFileName, bytes, ext == ".jpg" || ext == ".png");
         } else {
             TextImageStyle style;
             style.fontFile = overlay.renderFontFile.empty() ? FindDefaultFontFile() : overlay.renderFontFile;
@@ -499,7 +499,7 @@ PackReport PackRun::Run(const std::string& outputPath) {
         package.AddFile("main.cfg", settingsFile);
         package.AddBytes("presets.dat", EncodePresets(presets, version_));
         package.AddBytes(kNameMapFileName, EncodeNameMap(nameMap_));
-        package.AddFile("scene.zip", sceneZipPath);
+        package.AddFile("scene.zip", sceneZipPath, true);
         package.Finish();
         chmod(partial.c_str(), 0644);
         if (std::rename(partial.c_str(), outputPath.c_str()) != 0) throw PackError(outputPath + ": cannot be replaced");

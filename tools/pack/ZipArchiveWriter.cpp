@@ -28,27 +28,28 @@ ZipArchiveWriter::~ZipArchiveWriter() {
     if (impl_ && !impl_->finished) impl_->zip.Close();
 }
 
-void ZipArchiveWriter::AddBytes(const std::string& entryName, const std::uint8_t* data, std::size_t size) {
+void ZipArchiveWriter::AddBytes(const std::string& entryName, const std::uint8_t* data, std::size_t size, bool store) {
     auto* entry = new wxZipEntry(wxString::FromUTF8(entryName.c_str()));
     entry->SetIsText(false);
+    if (store) entry->SetMethod(wxZIP_METHOD_STORE);
     if (!impl_->zip.PutNextEntry(entry) || (size > 0 && !impl_->zip.Write(data, size).IsOk()))
         throw PackError(impl_->path + ": cannot write the entry " + entryName);
 }
 
-void ZipArchiveWriter::AddBytes(const std::string& entryName, const std::vector<std::uint8_t>& data) {
-    AddBytes(entryName, data.data(), data.size());
+void ZipArchiveWriter::AddBytes(const std::string& entryName, const std::vector<std::uint8_t>& data, bool store) {
+    AddBytes(entryName, data.data(), data.size(), store);
 }
 
-void ZipArchiveWriter::AddText(const std::string& entryName, const std::string& text) {
-    AddBytes(entryName, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+void ZipArchiveWriter::AddText(const std::string& entryName, const std::string& text, bool store) {
+    AddBytes(entryName, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), store);
 }
 
-void ZipArchiveWriter::AddFile(const std::string& entryName, const std::string& sourcePath) {
+void ZipArchiveWriter::AddFile(const std::string& entryName, const std::string& sourcePath, bool store) {
     std::ifstream in(sourcePath, std::ios::binary);
     if (!in) throw PackError(sourcePath + ": cannot be read");
     std::ostringstream content;
     content << in.rdbuf();
-    AddText(entryName, content.str());
+    AddText(entryName, content.str(), store);
 }
 
 void ZipArchiveWriter::Finish() {

@@ -15,10 +15,12 @@ public:
     ZipArchiveWriter(const ZipArchiveWriter&) = delete;
     ZipArchiveWriter& operator=(const ZipArchiveWriter&) = delete;
 
-    void AddBytes(const std::string& entryName, const std::uint8_t* data, std::size_t size);
-    void AddBytes(const std::string& entryName, const std::vector<std::uint8_t>& data);
-    void AddText(const std::string& entryName, const std::string& text);
-    void AddFile(const std::string& entryName, const std::string& sourcePath);
+    // `store` keeps the bytes uncompressed: for data that is compressed
+    // already (images, nested archives), where deflating only costs time.
+    void AddBytes(const std::string& entryName, const std::uint8_t* data, std::size_t size, bool store = false);
+    void AddBytes(const std::string& entryName, const std::vector<std::uint8_t>& data, bool store = false);
+    void AddText(const std::string& entryName, const std::string& text, bool store = false);
+    void AddFile(const std::string& entryName, const std::string& sourcePath, bool store = false);
 
     // Writes the central directory and closes the file; throws on failure.
     void Finish();
