@@ -168,6 +168,7 @@ private:
     LibraryFiles libraries_;
     std::vector<PreparedModel> prepared_;
     std::map<std::string, Bounds3> meshBounds_;
+    std::map<std::string, std::size_t> meshTriangles_;
     std::set<std::string> failedModels_;
     MaterialScriptWriter materials_;
     std::map<std::string, std::string> textureByKey_;   // source file -> archive name, "" when unusable
@@ -276,6 +277,7 @@ void PackRun::AddMesh(PackMesh mesh, ZipArchiveWriter& sceneZip) {
     sceneZip.AddFile(mesh.name + ".mesh", file);
     std::remove(file.c_str());
     meshBounds_[mesh.name] = mesh.ComputeBounds();
+    meshTriangles_[mesh.name] = mesh.TriangleCount();
     for (const PackSubMesh& sub : mesh.subMeshes)
         (sub.lines ? report_.lineSegments : report_.triangles) += sub.PrimitiveCount();
     ++report_.meshes;
@@ -473,6 +475,11 @@ PackReport PackRun::Run(const std::string& outputPath) {
         sceneZip.Finish();
     }
     const std::vector<ObjectSet> sets = CompleteObjectSets();
+    for (const ObjectSet& set : sets) {
+        std::size_t drawn = 0;
+        for (const EntityPlacement& e : set.entities) drawn += meshTriangles_[e.meshName];
+        report_.setTriangles.push_back(drawn);
+    }
     SceneSettings settings = d_.settings;
     ComputeWorldBounds(sets, settings);
     if (settings.currentObjectSetIndex < 0 || static_cast<std::size_t>(settings.currentObjectSetIndex) >= sets.size())

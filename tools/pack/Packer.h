@@ -27,7 +27,8 @@ struct CreditLine {
 
 struct PackReport {
     std::size_t meshes = 0;
-    std::size_t triangles = 0;
+    std::size_t triangles = 0;                 // of the distinct meshes
+    std::vector<std::size_t> setTriangles;     // drawn per object set, every instance counted
     std::size_t lineSegments = 0;
     std::size_t materials = 0;
     std::size_t textures = 0;

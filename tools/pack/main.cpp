@@ -143,6 +143,9 @@ int main(int argc, char** argv) {
                          output.c_str(), report.meshes, report.triangles, report.lineSegments, report.materials,
                          report.textures, static_cast<unsigned long long>(report.packageBytes), seconds,
                          report.warnings.size());
+        if (verbose)
+            for (std::size_t i = 0; i < report.setTriangles.size(); ++i)
+                std::fprintf(stderr, "tessarine-pack: object set %zu draws %zu triangles\n", i, report.setTriangles[i]);
     } catch (const std::exception& e) {
         std::cerr << "tessarine-pack: error: " << e.what() << "\n";
         return 1;
