@@ -337,3 +337,22 @@ TEST(Packer, DescriptionMistakesAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PackDescription, TheExampleOfTheReadmeIsAValidDescription) {
+    const std::string readme = ReadText(std::string(TESSARINE_SOURCE_DIR) + "/tools/pack/README.md");
+    const std::size_t start = readme.find("```json\n");
+    ASSERT_NE(std::string::npos, start);
+    const std::size_t end = readme.find("```", start + 8);
+    ASSERT_NE(std::string::npos, end);
+    const PackDescription d = PackDescription::Parse(readme.substr(start + 8, end - start - 8), ".");
+    EXPECT_EQ(5u, d.models.size());
+    ASSERT_EQ(2u, d.objectSets.size());
+    EXPECT_EQ(d.objectSets[0].entities.size(), d.objectSets[1].entities.size());
+    EXPECT_EQ(3u, d.objectSets[1].lights.size());
+    EXPECT_EQ(3u, d.presets.size());
+    EXPECT_EQ(2u, d.overlays.size());
+}
+
+}  // namespace
