@@ -33,6 +33,8 @@ const Sample kSamples[] = {
     {"Scopia", {"scopia/coffee_table/coffee_table.obj", "scopia/tv/tv.obj"}},
 };
 
+void PrintTo(const Sample& sample, std::ostream* os) { *os << sample.library; }
+
 std::string Folder(const std::string& entry) { return entry.substr(0, entry.find_last_of('/') + 1); }
 
 class FurnitureSample : public ::testing::TestWithParam<Sample> {};

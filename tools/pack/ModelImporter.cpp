@@ -11,6 +11,7 @@
 #include <cmath>
 #include <dirent.h>
 #include <fstream>
+#include <cstdio>
 #include <map>
 
 #include "PackError.h"
@@ -90,6 +91,24 @@ PackMaterial ConvertMaterial(const aiScene* scene, const aiMaterial* source, con
         }
     }
     return material;
+}
+
+// Everything that makes two materials look different, as text.
+std::string MaterialKey(const PackMaterial& m) {
+    std::string key = m.authoredName + '\n' + m.texturePath + '\n' + m.textureExtension + '\n';
+    char buffer[64];
+    for (const float* values : {m.ambient.data(), m.diffuse.data(), m.specular.data()})
+        for (int i = 0; i < 4; ++i) {
+            std::snprintf(buffer, sizeof buffer, "%a ", static_cast<double>(values[i]));
+            key += buffer;
+        }
+    for (float v : {m.emissive[0], m.emissive[1], m.emissive[2], m.shininess, m.opacity}) {
+        std::snprintf(buffer, sizeof buffer, "%a ", static_cast<double>(v));
+        key += buffer;
+    }
+    key += m.twoSided ? "2" : "1";
+    key.append(m.textureBytes.begin(), m.textureBytes.end());
+    return key;
 }
 
 void AppendMesh(const aiMesh* mesh, const Matrix4f& transform, PackSubMesh& target) {
@@ -202,6 +221,7 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
     PackMesh result;
     result.name = meshName;
     std::map<unsigned, int> materialSlot;
+    std::map<std::string, int> slotByKey;
     std::size_t lineFaces = 0;
     struct Pending {
         const aiNode* node;
@@ -221,16 +241,28 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
                 if (mesh->mPrimitiveTypes & aiPrimitiveType_LINE) lineFaces += mesh->mNumFaces;
                 continue;
             }
-            auto [slot, inserted] = materialSlot.emplace(mesh->mMaterialIndex, static_cast<int>(result.subMeshes.size()));
-            if (inserted) {
-                PackSubMesh sub;
-                sub.material = static_cast<int>(result.materials.size());
-                result.subMeshes.push_back(std::move(sub));
+            auto slot = materialSlot.find(mesh->mMaterialIndex);
+            if (slot == materialSlot.end()) {
                 PackMaterial material = mesh->mMaterialIndex < scene->mNumMaterials
                                             ? ConvertMaterial(scene, scene->mMaterials[mesh->mMaterialIndex], path, warnings)
                                             : PackMaterial();
                 material.twoSided = material.twoSided || options.twoSided;
-                result.materials.push_back(std::move(material));
+                // Some formats repeat one material per surface (IFC styles):
+                // identical ones share a submesh, which saves draw calls.
+                const std::string key = MaterialKey(material);
+                auto same = slotByKey.find(key);
+                int index;
+                if (same != slotByKey.end()) {
+                    index = same->second;
+                } else {
+                    index = static_cast<int>(result.subMeshes.size());
+                    PackSubMesh sub;
+                    sub.material = static_cast<int>(result.materials.size());
+                    result.subMeshes.push_back(std::move(sub));
+                    result.materials.push_back(std::move(material));
+                    slotByKey.emplace(key, index);
+                }
+                slot = materialSlot.emplace(mesh->mMaterialIndex, index).first;
             }
             AppendMesh(mesh, current.transform, result.subMeshes[slot->second]);
         }
