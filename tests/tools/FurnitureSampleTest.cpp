@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -153,6 +154,74 @@ TEST(InvalidModels, AbsurdVertexCountFailsCleanlyWithinTheMemoryCap) {
     EXPECT_NE(std::string::npos, text.str().find("OutOfMemory.off")) << text.str();
     EXPECT_NE(std::string::npos, text.str().find("too large")) << text.str();
     EXPECT_FALSE(std::ifstream(dir / "out.zts").good());
+}
+
+}  // namespace
+
+namespace {
+
+// One model of each open format the packer promises, from the installed
+// model collection; textured ones must bring their texture along.
+TEST(ModelFormats, EachFormatGivesTrianglesAndItsTextures) {
+    struct Case {
+        const char* file;
+        bool textured;
+        bool faulty = false;  // may fail, but only with an error naming the file
+    };
+    const Case cases[] = {
+        {"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", true},  // embedded texture
+        {"glTF2/BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb", false, true},
+        {"glTF2/BoxBadNormals-glTF-Binary/BoxBadNormals.glb", false, true},
+        {"FBX/box.fbx", false},
+        {"Collada/COLLADA.dae", false},
+        {"3DS/cube_with_diffuse_texture.3DS", true},
+        {"OBJ/spider.obj", true},
+        {"IFC/AC14-FZK-Haus.ifc", false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string("/usr/share/assimp/models/") + c.file;
+        if (!std::ifstream(path).good()) continue;
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> warnings;
+        PackMesh mesh;
+        try {
+            mesh = ImportModel(path, "Model", ImportOptions(), warnings);
+        } catch (const PackError& e) {
+            EXPECT_TRUE(c.faulty) << e.what();
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(path)) << e.what();
+            continue;
+        }
+        EXPECT_GT(mesh.TriangleCount(), 0u);
+        for (const PackSubMesh& sub : mesh.subMeshes)
+            for (float v : sub.positions) ASSERT_TRUE(std::isfinite(v));
+        if (c.textured) {
+            bool textured = false;
+            for (const PackMaterial& m : mesh.materials)
+                textured = textured || !m.texturePath.empty() || !m.textureBytes.empty();
+            EXPECT_TRUE(textured);
+        }
+    }
+}
+
+TEST(ModelFormats, TexturePathsFromOtherMachinesAreFoundBesideTheModel) {
+    TempDirectory dir;
+    std::ofstream(dir / "Wood.JPG") << "x";
+    std::ofstream(dir / "leaf.png") << "x";
+    struct Case {
+        const char* name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"leaf.png", dir / "leaf.png"},
+        {"leaf.png\t\t", dir / "leaf.png"},                       // trailing tabs
+        {"  leaf.png ", dir / "leaf.png"},
+        {"C:\\Users\\author\\Desktop\\leaf.png", dir / "leaf.png"},  // absolute path of the author's machine
+        {"/home/author/textures/wood.jpg", dir / "Wood.JPG"},       // and another case
+        {"textures/missing.png", ""},
+        {"", ""},
+        {"\t", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, ResolveTexturePath(dir.path(), c.name)) << "'" << c.name << "'";
 }
 
 }  // namespace
