@@ -27,6 +27,17 @@ struct HeadlessOgre::Impl {
     }
 };
 
+namespace {
+
+// A manual mesh that was never loaded keeps its submeshes through unload:
+// free them before the mesh goes.
+void DiscardMesh(const Ogre::MeshPtr& mesh) {
+    while (mesh->getNumSubMeshes() > 0) mesh->destroySubMesh(0);
+    Ogre::MeshManager::getSingleton().remove(mesh);
+}
+
+}  // namespace
+
 HeadlessOgre::HeadlessOgre() : impl_(std::make_unique<Impl>()) {}
 HeadlessOgre::~HeadlessOgre() = default;
 
@@ -103,10 +114,10 @@ void WriteOgreMesh(const PackMesh& mesh, const std::vector<std::string>& materia
         Ogre::MeshSerializer serializer;
         serializer.exportMesh(target.get(), path);
     } catch (const Ogre::Exception& e) {
-        meshManager.remove(target);
+        DiscardMesh(target);
         throw PackError(path + ": cannot write the mesh: " + e.getDescription());
     }
-    meshManager.remove(target);
+    DiscardMesh(target);
 }
 
 namespace {
@@ -154,9 +165,9 @@ OgreMeshSummary ReadOgreMeshSummary(const std::string& path) {
                 summary.triangles += sub->indexData->indexCount / 3;
         }
     } catch (const Ogre::Exception& e) {
-        meshManager.remove(mesh);
+        DiscardMesh(mesh);
         throw PackError(path + ": not a readable mesh: " + e.getDescription());
     }
-    meshManager.remove(mesh);
+    DiscardMesh(mesh);
     return summary;
 }
