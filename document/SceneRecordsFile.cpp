@@ -20,11 +20,15 @@ std::size_t MinimumPlacementBytes(std::uint32_t version) {
     return bytes;
 }
 
-std::size_t MinimumLightBytes(std::uint32_t version) {
-    std::size_t bytes = kEmptyStringBytes + kBoolBytes + kU32Bytes + 23 * kRealBytes + kBoolBytes;
+}  // namespace
+
+std::size_t MinimumSceneLightBytes(std::uint32_t version) {
+    std::size_t bytes = kEmptyStringBytes + kBoolBytes + kU32Bytes + 22 * kRealBytes + kBoolBytes;
     if (version >= kSceneVersionWithDefaultLightState) bytes += kBoolBytes + 9 * kRealBytes;
     return bytes;
 }
+
+namespace {
 
 std::size_t MinimumSetBytes(std::uint32_t version) {
     std::size_t bytes = MinimumPlacementBytes(version) + kU32Bytes + kU32Bytes + 4 * kRealBytes;
@@ -62,7 +66,9 @@ void ReadPlacement(DataStreamReader& in, std::uint32_t version, EntityPlacement&
     p.castShadows = version >= kSceneVersionWithShadowFlag ? in.ReadBool() : true;
 }
 
-void ReadLight(DataStreamReader& in, std::uint32_t version, SceneLight& light) {
+}  // namespace
+
+void ReadSceneLight(DataStreamReader& in, std::uint32_t version, SceneLight& light) {
     light.name = in.ReadString();
     light.on = in.ReadBool();
     light.type = in.ReadU32();
@@ -92,6 +98,8 @@ void ReadLight(DataStreamReader& in, std::uint32_t version, SceneLight& light) {
     }
 }
 
+namespace {
+
 void ReadObjectSet(DataStreamReader& in, std::uint32_t version, ObjectSet& set) {
     ReadPlacement(in, version, set.placement);
     const std::uint32_t entityCount = in.ReadU32();
@@ -105,9 +113,9 @@ void ReadObjectSet(DataStreamReader& in, std::uint32_t version, ObjectSet& set) 
         // Stored unsigned but meant signed: zero or less means no lights.
         const auto lightCount = static_cast<std::int32_t>(in.ReadU32());
         if (lightCount > 0) {
-            in.RequireRecords(static_cast<std::uint32_t>(lightCount), MinimumLightBytes(version));
+            in.RequireRecords(static_cast<std::uint32_t>(lightCount), MinimumSceneLightBytes(version));
             set.lights.resize(static_cast<std::size_t>(lightCount));
-            for (SceneLight& light : set.lights) ReadLight(in, version, light);
+            for (SceneLight& light : set.lights) ReadSceneLight(in, version, light);
         }
     }
 }
@@ -137,7 +145,9 @@ void WritePlacement(DataStreamWriter& out, std::uint32_t version, const EntityPl
     if (version >= kSceneVersionWithShadowFlag) out.WriteBool(p.castShadows);
 }
 
-void WriteLight(DataStreamWriter& out, std::uint32_t version, const SceneLight& light) {
+}  // namespace
+
+void WriteSceneLight(DataStreamWriter& out, std::uint32_t version, const SceneLight& light) {
     out.WriteString(light.name);
     out.WriteBool(light.on);
     out.WriteU32(light.type);
@@ -162,7 +172,6 @@ void WriteLight(DataStreamWriter& out, std::uint32_t version, const SceneLight& 
     }
 }
 
-}  // namespace
 
 SceneRecords ParseSceneRecords(const std::uint8_t* data, std::size_t size) {
     DataStreamReader in(data, size, kSceneFormatError);
@@ -204,7 +213,7 @@ std::vector<std::uint8_t> EncodeSceneRecords(const SceneRecords& records, std::u
         if (version >= kSceneVersionWithSetFlag) out.WriteBool(set.setFlag);
         if (version >= kSceneVersionWithLights) {
             out.WriteU32(static_cast<std::uint32_t>(set.lights.size()));
-            for (const SceneLight& light : set.lights) WriteLight(out, version, light);
+            for (const SceneLight& light : set.lights) WriteSceneLight(out, version, light);
         }
     }
     return out.Bytes();

@@ -7,6 +7,9 @@
 
 #include "SceneRecords.h"
 
+class DataStreamReader;
+class DataStreamWriter;
+
 extern const char* const kSceneFileName;        // "scene.dat"
 extern const char* const kSceneFormatError;     // "Invalid format - scene.dat"
 
@@ -22,3 +25,11 @@ SceneRecords ReadSceneRecords(const std::string& workspacePath);
 // Encodes the records in the given format version (1000..2004); fields that
 // version does not have are left out.
 std::vector<std::uint8_t> EncodeSceneRecords(const SceneRecords& records, std::uint32_t version);
+
+// One SceneLight in the layout of the given scene.dat version; presets.dat
+// stores its lights in the same layout.
+void ReadSceneLight(DataStreamReader& in, std::uint32_t version, SceneLight& light);
+void WriteSceneLight(DataStreamWriter& out, std::uint32_t version, const SceneLight& light);
+
+// Smallest number of bytes one SceneLight takes in the given version.
+std::size_t MinimumSceneLightBytes(std::uint32_t version);

@@ -1,0 +1,358 @@
+// Packs a small scene in every format version and reads each record back
+// with the viewer's own readers.
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/wfstream.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "ArchiveUnpacker.h"
+#include "CameraKeyAnimationPreset.h"
+#include "DataStreamFormat.h"
+#include "NameMapFile.h"
+#include "OgreMeshWriter.h"
+#include "PackError.h"
+#include "Packer.h"
+#include "PresetsFile.h"
+#include "SceneRecordsFile.h"
+#include "TempDirectory.h"
+#include "TextImageRenderer.h"
+#include "ViewPreset.h"
+#include "WorkspaceFiles.h"
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool IsGuid(const std::string& s) {
+    static const std::regex guid("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{16}");
+    return std::regex_match(s, guid);
+}
+
+// A textured cube with an authored lamp material whose name has non-ASCII
+// text and punctuation, a material whose texture path comes from the
+// author's machine, and a face with two vertices.
+void WriteCubeModel(const std::string& dir) {
+    WriteText(dir + "/cube.mtl",
+              "newmtl MyLamp Shade (\xC3\xA9)\nKd 1 1 1\nmap_Kd tex.png\t\n\n"
+              "newmtl Wood #2\nKd 0.6 0.4 0.2\nmap_Kd C:\\Users\\author\\Desktop\\wood.jpg\n");
+    WriteText(dir + "/cube.obj",
+              "mtllib cube.mtl\n"
+              "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+              "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+              "usemtl MyLamp Shade (\xC3\xA9)\n"
+              "f 5/1 6/2 7/3 8/4\nf 2/1 1/2 4/3 3/4\nf 1/1 5/2 8/3 4/4\n"
+              "usemtl Wood #2\n"
+              "f 6/1 2/2 3/3 7/4\nf 8/1 7/2 3/3 4/4\nf 1/1 2/2 6/3 5/4\n"
+              "f 1 7\n");
+    TextImageStyle style;
+    style.fontFile = FindDefaultFontFile();
+    RenderTextImage("T", style, dir + "/tex.png");
+}
+
+std::string Description() {
+    std::string json = R"({
+  "models": {
+    "Cube": {"file": "cube.obj", "size": [100, 50, 100], "edges": {"mesh": "Cube_Edges"}}
+  },
+  "objectSets": [
+    {"entities": [
+       {"model": "Cube", "position": [10.5, 0, -20.25], "scale": [1, 2, 1], "rotationY": 30, "collidable": true, "castShadows": false},
+       {"model": "Cube_Edges", "collidable": false}],
+     "lights": [
+       {"name": "MainLight", "type": "spot", "position": [0, 1000, 0], "range": 5000, "attenuationConstant": 1,
+        "attenuationQuadratic": 1e-7, "spotInnerDegrees": 120, "spotOuterDegrees": 120},
+       {"name": "Lamp", "type": "point", "on": false, "intensity": 0.75, "diffuse": [1, 0.5, 0.25, 1], "specular": [0.5, 0.5, 0.5, 1],
+        "position": [1, 2, 3], "direction": [0, 0, -1], "range": 600, "attenuationConstant": 0.5, "attenuationLinear": 0.25,
+        "attenuationQuadratic": 0.125, "spotInner": 0.5, "spotOuter": 0.75, "spotFalloff": 2, "castShadows": false,
+        "defaultOn": true, "defaultIntensity": 1.5, "defaultDiffuse": [0.25, 0.25, 0.25, 1], "defaultSpecular": [0, 0, 0, 1]},
+       {"name": "HeadLight", "type": "directional", "on": false, "direction": [0, 0, -1], "castShadows": false}]},
+    {"extends": 0, "remove": [{"model": "Cube"}], "placement": {"position": [5, 0, 5], "rotationY": 90},
+     "entities": [{"model": "Cube", "position": [300, 0, 0]}]}
+  ],
+  "settings": {"CameraPosition": [1, 2, 3], "CameraLookAt": [0, 0, -10], "Time": 2455013.541666666500,
+               "Season": 4, "BackgroundSettings": [{"Type": "Cloudy", "WindSpeed": 7.5}],
+               "ConstTable": {"HitDepth": 6}, "CurrentObjectSetHint": "first = \"one\"; #1"},
+  "presets": [
+    {"type": "view", "name": "Front \u00e9", "position": [0, 160, 500], "lookAt": [0, 100, 0], "objectSet": 1, "lights": "set"},
+    {"type": "cameraAnimation", "name": "Spin",
+     "frames": [{"time": 0, "position": [0, 0, 0]}, {"time": 1.5, "position": [1, 0, 0], "yaw": 90, "lights": [{"name": "Lamp", "on": true}]}]},
+    {"type": "keyAnimation", "name": "Keys", "secondsPerKey": 1, "frameStep": 0.5,
+     "keyViews": [{"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [10, 0, 0]}]},
+    {"type": "tour", "name": "Tour", "keyViews": [{"name": "only", "position": [5, 5, 5]}]}
+  ],
+  "overlays": [
+    {"Name": "CustomText", "Text": "Line one\nLine = two", "Position": 3},
+    {"Name": "CustomImage", "image": "tex.png", "Position": 2}
+  ]
+})";
+    return json;
+}
+
+class PackerRoundTrip : public ::testing::TestWithParam<std::uint32_t> {
+protected:
+    void SetUp() override {
+        WriteCubeModel(dir_.path());
+        description_ = PackDescription::Parse(Description(), dir_.path());
+    }
+    TempDirectory dir_;
+    PackDescription description_;
+};
+
+void ExpectSameLight(const SceneLight& e, const SceneLight& a, std::uint32_t version) {
+    const bool defaults = version >= kSceneVersionWithDefaultLightState;
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.on, a.on);
+    EXPECT_EQ(e.type, a.type);
+    EXPECT_EQ(e.intensity, a.intensity);
+    EXPECT_EQ(e.diffuse, a.diffuse);
+    EXPECT_EQ(e.specular, a.specular);
+    EXPECT_EQ(e.position, a.position);
+    EXPECT_EQ(e.direction, a.direction);
+    EXPECT_EQ(e.range, a.range);
+    EXPECT_EQ(e.attenuationConstant, a.attenuationConstant);
+    EXPECT_EQ(e.attenuationLinear, a.attenuationLinear);
+    EXPECT_EQ(e.attenuationQuadratic, a.attenuationQuadratic);
+    EXPECT_EQ(e.spotInner, a.spotInner);
+    EXPECT_EQ(e.spotOuter, a.spotOuter);
+    EXPECT_EQ(e.spotFalloff, a.spotFalloff);
+    EXPECT_EQ(e.castShadows, a.castShadows);
+    EXPECT_EQ(defaults ? e.defaultOn : e.on, a.defaultOn);
+    EXPECT_EQ(defaults ? e.defaultIntensity : e.intensity, a.defaultIntensity);
+    EXPECT_EQ(defaults ? e.defaultDiffuse : e.diffuse, a.defaultDiffuse);
+    EXPECT_EQ(defaults ? e.defaultSpecular : e.specular, a.defaultSpecular);
+}
+
+TEST_P(PackerRoundTrip, EveryRecordReadsBackWithTheViewersReaders) {
+    const std::uint32_t version = GetParam();
+    PackOptions options;
+    options.version = version;
+    const std::string package = dir_ / "scene.zts";
+    const PackReport report = PackScene(description_, package, options);
+
+    // Faults of the model are reported, each naming the file.
+    auto warned = [&](const std::string& text) {
+        for (const std::string& w : report.warnings)
+            if (w.find(text) != std::string::npos && w.find("cube.obj") != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(warned("wood.jpg"));
+    EXPECT_TRUE(warned("two vertices"));
+    EXPECT_EQ(1u, report.textures);
+
+    const std::string ws = dir_ / "workspace";
+    UnpackArchive(package, ws);
+
+    // scene.dat
+    const SceneRecords scene = ReadSceneRecords(ws);
+    EXPECT_EQ(version, scene.version);
+    ASSERT_EQ(2u, scene.objectSets.size());
+    for (std::size_t s = 0; s < 2; ++s) {
+        const ObjectSet& expected = description_.objectSets[s];
+        const ObjectSet& actual = scene.objectSets[s];
+        EXPECT_EQ(expected.placement.position, actual.placement.position);
+        EXPECT_EQ(expected.placement.orientation, actual.placement.orientation);
+        ASSERT_EQ(expected.entities.size(), actual.entities.size());
+        for (std::size_t i = 0; i < expected.entities.size(); ++i) {
+            const EntityPlacement& e = expected.entities[i];
+            const EntityPlacement& a = actual.entities[i];
+            EXPECT_EQ(e.meshName, a.meshName);
+            EXPECT_EQ(e.position, a.position);
+            EXPECT_EQ(e.scale, a.scale);
+            EXPECT_EQ(e.orientation, a.orientation);
+            EXPECT_EQ(e.collidable, a.collidable);
+            EXPECT_EQ(version >= kSceneVersionWithShadowFlag ? e.castShadows : true, a.castShadows);
+        }
+        if (version < kSceneVersionWithLights) {
+            EXPECT_TRUE(actual.lights.empty());  // the viewer adds its default lights itself
+        } else {
+            ASSERT_EQ(expected.lights.size(), actual.lights.size());
+            for (std::size_t i = 0; i < expected.lights.size(); ++i)
+                ExpectSameLight(expected.lights[i], actual.lights[i], version);
+        }
+    }
+
+    // presets.dat, read in the layout of the scene's version
+    const PresetList presets = ReadPresetsFile(ws, version);
+    ASSERT_EQ(4u, presets.size());
+    const auto& view = dynamic_cast<const ViewPreset&>(*presets[0]);
+    const auto& viewExpected = static_cast<const ViewPreset&>(*description_.presets[0].preset);
+    EXPECT_EQ("Front \xC3\xA9", view.name);
+    EXPECT_EQ(viewExpected.position, view.position);
+    EXPECT_EQ(viewExpected.orientation, view.orientation);
+    EXPECT_EQ(1, view.objectSet);
+    EXPECT_EQ(version >= kPresetVersionWithLights ? 3u : 0u, view.lights.size());  // the lights of set 1
+    const auto& spin = dynamic_cast<const CameraAnimationPreset&>(*presets[1]);
+    ASSERT_EQ(2u, spin.frames.size());
+    EXPECT_EQ(1.5, spin.frames[1].time);
+    EXPECT_EQ(version >= kPresetVersionWithLights ? 1u : 0u, spin.frames[1].lights.size());
+    const auto& keys = dynamic_cast<const CameraKeyAnimationPreset&>(*presets[2]);
+    EXPECT_EQ(kCameraKeyAnimationPresetType, keys.type);
+    ASSERT_EQ(2u, keys.keyViews.size());
+    EXPECT_EQ("B", keys.keyViews[1].name);
+    ASSERT_EQ(3u, keys.frames.size());  // two steps of 0.5 s between the keys, and the last key
+    EXPECT_EQ(0.5, keys.frames[1].time);
+    EXPECT_FLOAT_EQ(5, keys.frames[1].position.x);
+    EXPECT_EQ(kTourAnimationPresetType, presets[3]->type);
+
+    // name_map.dat: generated names to authored names
+    NameMap names;
+    ReadNameMap(ws, names);
+    std::string lampMaterial, woodMaterial, texture;
+    for (const auto& [key, value] : names) {
+        EXPECT_TRUE(IsGuid(key)) << key;
+        if (value == "MyLamp Shade (\xC3\xA9)") lampMaterial = key;
+        if (value == "Wood #2") woodMaterial = key;
+        if (value == "tex.png") texture = key;
+    }
+    EXPECT_FALSE(lampMaterial.empty());
+    EXPECT_FALSE(woodMaterial.empty());
+    EXPECT_FALSE(texture.empty());
+
+    // scene.zip: meshes, one material script, textures with generated names
+    const std::string resources = dir_ / "resources";
+    UnpackArchive(ws + "/scene.zip", resources);
+    std::vector<std::string> files;
+    ListFilesRecursive(resources, files);
+    EXPECT_EQ(4u, files.size());
+    const std::string script = ReadText(resources + "/scene.material");
+    EXPECT_NE(std::string::npos, script.find("material " + lampMaterial + "\n"));
+    EXPECT_NE(std::string::npos, script.find("material " + woodMaterial + "\n"));
+    EXPECT_NE(std::string::npos, script.find("texture " + texture + ".png\n"));
+    EXPECT_NE(std::string::npos, script.find("scheme fixed"));
+    const std::string textureFile = resources + "/" + texture + ".png";
+    EXPECT_TRUE(std::ifstream(textureFile).good());
+
+    const OgreMeshSummary cube = ReadOgreMeshSummary(resources + "/Cube.mesh");
+    EXPECT_EQ(12u, cube.triangles);
+    EXPECT_TRUE(cube.positionsAtBinding1);
+    EXPECT_TRUE(cube.indices16);
+    ASSERT_EQ(2u, cube.materialNames.size());
+    EXPECT_EQ(lampMaterial, cube.materialNames[0]);
+    const OgreMeshSummary edges = ReadOgreMeshSummary(resources + "/Cube_Edges.mesh");
+    EXPECT_EQ(0u, edges.triangles);
+    EXPECT_EQ(12u, edges.lineSegments);
+
+    // main.cfg through the toolkit's own reader
+    wxFileInputStream cfgStream(wxString::FromUTF8((ws + "/main.cfg").c_str()));
+    ASSERT_TRUE(cfgStream.IsOk());
+    wxFileConfig cfg(cfgStream, wxConvUTF8);
+    double number = 0;
+    EXPECT_TRUE(cfg.Read("/Settings/CameraPositionY", &number));
+    EXPECT_EQ(2.0, number);
+    EXPECT_TRUE(cfg.Read("/Settings/Time", &number));
+    EXPECT_NEAR(2455013.5416666665, number, 1e-9);
+    EXPECT_TRUE(cfg.Read("/Settings/ConstTable/HitDepth", &number));
+    EXPECT_EQ(6.0, number);
+    EXPECT_EQ(4, cfg.ReadLong("/Settings/Season", -1));
+    EXPECT_EQ("first = \"one\"; #1", cfg.Read("/Settings/CurrentObjectSetHint", "").ToStdString(wxConvUTF8));
+    EXPECT_EQ(version >= 1004 ? 1 : -1, cfg.ReadLong("/Settings/BackgroundSettings/Count", -1));
+    // The world box covers both sets: set 1 moves its cube to x = 300 under
+    // a root turned by 90 degrees, so it lands near z = -300.
+    EXPECT_TRUE(cfg.Read("/Settings/AllWorldAABB/MinZ", &number));
+    EXPECT_LT(number, -290);
+    if (version >= kSceneVersionWithLights) {
+        EXPECT_EQ(2, cfg.ReadLong("/Settings/CustomOverlay/Count", -1));
+        EXPECT_EQ("Line one\nLine = two", cfg.Read("/Settings/CustomOverlay/0/Text", "").ToStdString(wxConvUTF8));
+        for (int i = 0; i < 2; ++i) {
+            const std::string image =
+                cfg.Read(wxString::Format("/Settings/CustomOverlay/%d/ImageFileName", i), "").ToStdString();
+            EXPECT_EQ(39u, image.size());
+            EXPECT_TRUE(std::ifstream(ws + "/overlays/" + image).good()) << image;
+        }
+        EXPECT_EQ("tex.png", cfg.Read("/Settings/CustomOverlay/1/OrgImagePath", "").AfterLast('/').ToStdString());
+    } else {
+        EXPECT_EQ(-1, cfg.ReadLong("/Settings/CustomOverlay/Count", -1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PackerRoundTrip, ::testing::Values(2004u, 2003u, 2002u, 2001u, 1003u, 1000u));
+
+TEST(Packer, AFailureLeavesTheExistingPackageUntouched) {
+    TempDirectory dir;
+    WriteCubeModel(dir.path());
+    const std::string package = dir / "scene.zts";
+    WriteText(package, "previous package");
+    const PackDescription broken = PackDescription::Parse(
+        R"({"models": {"Cube": {"file": "cube.obj"}, "Gone": {"file": "missing.obj"}},
+            "objectSets": [{"entities": [{"model": "Cube"}, {"model": "Gone"}]}]})",
+        dir.path());
+    try {
+        PackScene(broken, package, PackOptions());
+        FAIL() << "packed a scene with a missing model";
+    } catch (const PackError& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("missing.obj")) << e.what();
+    }
+    EXPECT_EQ("previous package", ReadText(package));
+    std::vector<std::string> files;
+    ListFilesRecursive(dir.path(), files);
+    EXPECT_EQ(4u, files.size());  // cube.obj, cube.mtl, tex.png and the old package: no partial file
+
+    // Left out on request, the model's instances go too and the package is made.
+    PackOptions skip;
+    skip.skipBrokenModels = true;
+    const PackReport report = PackScene(broken, package, skip);
+    EXPECT_EQ(1u, report.meshes);
+    const std::string ws = dir / "ws";
+    UnpackArchive(package, ws);
+    const SceneRecords scene = ReadSceneRecords(ws);
+    ASSERT_EQ(1u, scene.objectSets[0].entities.size());
+    EXPECT_EQ("Cube", scene.objectSets[0].entities[0].meshName);
+}
+
+TEST(Packer, DescriptionMistakesAreNamed) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{", "not valid JSON"},
+        {R"({"models": {}, "objectSets": []})", "at least one object set"},
+        {R"({"version": 2005, "objectSets": [{}]})", "2005"},
+        {R"({"objectSets": [{"entities": [{"model": "x", "position": [1, 2]}]}]})", "object set 0"},
+        {R"({"objectSets": [{"lights": [{"name": "L", "type": "area"}]}]})", "area"},
+        {R"({"objectSets": [{}], "presets": [{"type": "movie"}]})", "preset 0"},
+        {R"({"models": {"Trees": {"billboards": {"texture": "t.png", "quads": [{}]}}}, "objectSets": [{}]})", "Billboards"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PackDescription::Parse(c.json, ".");
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const PackError& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(c.expected)) << e.what();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackDescription, TheExampleOfTheReadmeIsAValidDescription) {
+    const std::string readme = ReadText(std::string(TESSARINE_SOURCE_DIR) + "/tools/pack/README.md");
+    const std::size_t start = readme.find("```json\n");
+    ASSERT_NE(std::string::npos, start);
+    const std::size_t end = readme.find("```", start + 8);
+    ASSERT_NE(std::string::npos, end);
+    const PackDescription d = PackDescription::Parse(readme.substr(start + 8, end - start - 8), ".");
+    EXPECT_EQ(5u, d.models.size());
+    ASSERT_EQ(2u, d.objectSets.size());
+    EXPECT_EQ(d.objectSets[0].entities.size(), d.objectSets[1].entities.size());
+    EXPECT_EQ(3u, d.objectSets[1].lights.size());
+    EXPECT_EQ(3u, d.presets.size());
+    EXPECT_EQ(2u, d.overlays.size());
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "ModelImporter.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/config.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <dirent.h>
+#include <fstream>
+#include <cstdio>
+#include <map>
+
+#include "PackError.h"
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+Matrix4f ToMatrix(const aiMatrix4x4& m) {
+    return {m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4, m.c1, m.c2, m.c3, m.c4, m.d1, m.d2, m.d3, m.d4};
+}
+
+std::array<float, 4> Colour(const aiMaterial* material, const char* key, unsigned type, unsigned index,
+                            std::array<float, 4> fallback) {
+    aiColor4D c;
+    if (material->Get(key, type, index, c) == AI_SUCCESS) return {c.r, c.g, c.b, 1};
+    return fallback;
+}
+
+PackMaterial ConvertMaterial(const aiScene* scene, const aiMaterial* source, const std::string& modelPath,
+                             std::vector<std::string>& warnings) {
+    PackMaterial material;
+    aiString name;
+    if (source->Get(AI_MATKEY_NAME, name) == AI_SUCCESS) material.authoredName = name.C_Str();
+    material.diffuse = Colour(source, AI_MATKEY_COLOR_DIFFUSE, material.diffuse);
+    material.ambient = Colour(source, AI_MATKEY_COLOR_AMBIENT, material.diffuse);
+    // Authoring tools often leave ambient black; the scene's ambient light
+    // would then not reach the surface at all.
+    if (material.ambient[0] + material.ambient[1] + material.ambient[2] < 0.01f) material.ambient = material.diffuse;
+    material.specular = Colour(source, AI_MATKEY_COLOR_SPECULAR, material.specular);
+    const std::array<float, 4> emissive = Colour(source, AI_MATKEY_COLOR_EMISSIVE, {0, 0, 0, 1});
+    material.emissive = {emissive[0], emissive[1], emissive[2]};
+    float value = 0;
+    if (source->Get(AI_MATKEY_SHININESS, value) == AI_SUCCESS && value >= 0) material.shininess = std::min(value, 128.0f);
+    if (source->Get(AI_MATKEY_OPACITY, value) == AI_SUCCESS && value >= 0 && value <= 1) material.opacity = value;
+    if (material.opacity <= 0.001f) material.opacity = 1;  // fully clear surfaces are authoring mistakes, not glass
+    material.diffuse[3] = material.opacity;
+    int twoSided = 0;
+    if (source->Get(AI_MATKEY_TWOSIDED, twoSided) == AI_SUCCESS && twoSided) material.twoSided = true;
+
+    aiString texture;
+    if (source->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS && texture.length > 0) {
+        const std::string textureName = texture.C_Str();
+        if (const aiTexture* embedded = scene->GetEmbeddedTexture(texture.C_Str())) {
+            if (embedded->mHeight == 0) {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(embedded->pcData);
+                material.textureBytes.assign(bytes, bytes + embedded->mWidth);
+                std::string hint = Lower(embedded->achFormatHint);
+                material.textureExtension = "." + (hint == "jpeg" ? std::string("jpg") : hint);
+                if (material.textureExtension.size() != 4) {
+                    warnings.push_back(modelPath + ": embedded texture of unknown format '" + hint +
+                                       "'; using a plain material");
+                    material.textureBytes.clear();
+                }
+            } else {
+                warnings.push_back(modelPath + ": uncompressed embedded texture '" + textureName +
+                                   "' is not supported; using a plain material");
+            }
+        } else {
+            material.texturePath = ResolveTexturePath(DirectoryOf(modelPath), textureName);
+            if (material.texturePath.empty())
+                warnings.push_back(modelPath + ": texture '" + textureName + "' of material '" +
+                                   material.authoredName + "' not found; using a plain material");
+        }
+    }
+    return material;
+}
+
+// Everything that makes two materials look different, as text.
+std::string MaterialKey(const PackMaterial& m) {
+    std::string key = m.authoredName + '\n' + m.texturePath + '\n' + m.textureExtension + '\n';
+    char buffer[64];
+    for (const float* values : {m.ambient.data(), m.diffuse.data(), m.specular.data()})
+        for (int i = 0; i < 4; ++i) {
+            std::snprintf(buffer, sizeof buffer, "%a ", static_cast<double>(values[i]));
+            key += buffer;
+        }
+    for (float v : {m.emissive[0], m.emissive[1], m.emissive[2], m.shininess, m.opacity}) {
+        std::snprintf(buffer, sizeof buffer, "%a ", static_cast<double>(v));
+        key += buffer;
+    }
+    key += m.twoSided ? "2" : "1";
+    key.append(m.textureBytes.begin(), m.textureBytes.end());
+    return key;
+}
+
+void AppendMesh(const aiMesh* mesh, const Matrix4f& transform, PackSubMesh& target) {
+    const std::uint32_t base = static_cast<std::uint32_t>(target.VertexCount());
+    PackSubMesh part;
+    part.positions.reserve(mesh->mNumVertices * 3);
+    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+        const aiVector3D& p = mesh->mVertices[v];
+        part.positions.insert(part.positions.end(), {p.x, p.y, p.z});
+        if (mesh->mNormals) {
+            const aiVector3D& n = mesh->mNormals[v];
+            const bool finite = std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z);
+            part.normals.insert(part.normals.end(), {finite ? n.x : 0, finite ? n.y : 1, finite ? n.z : 0});
+        } else {
+            part.normals.insert(part.normals.end(), {0, 1, 0});
+        }
+        if (mesh->mTextureCoords[0]) {
+            const aiVector3D& t = mesh->mTextureCoords[0][v];
+            part.uvs.insert(part.uvs.end(), {t.x, t.y});
+        } else {
+            part.uvs.insert(part.uvs.end(), {0, 0});
+        }
+    }
+    TransformSubMesh(part, transform);
+    target.positions.insert(target.positions.end(), part.positions.begin(), part.positions.end());
+    target.normals.insert(target.normals.end(), part.normals.begin(), part.normals.end());
+    target.uvs.insert(target.uvs.end(), part.uvs.begin(), part.uvs.end());
+    // A mirroring node transform turns faces inside out; keep them facing out.
+    const float* m = transform.data();
+    const float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) +
+                      m[2] * (m[4] * m[9] - m[5] * m[8]);
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        const aiFace& face = mesh->mFaces[f];
+        if (face.mNumIndices != 3) continue;  // points and lines left by a broken file
+        if (det < 0)
+            target.indices.insert(target.indices.end(), {base + face.mIndices[0], base + face.mIndices[2], base + face.mIndices[1]});
+        else
+            target.indices.insert(target.indices.end(), {base + face.mIndices[0], base + face.mIndices[1], base + face.mIndices[2]});
+    }
+}
+
+}  // namespace
+
+std::string ResolveTexturePath(const std::string& modelDirectory, const std::string& rawName) {
+    std::string name = rawName;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
+    name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
+    if (name.empty()) return "";
+    if (name[0] == '/' && IsRegularFile(name)) return name;
+    if (name[0] != '/' && IsRegularFile(modelDirectory + "/" + name)) return modelDirectory + "/" + name;
+    const std::size_t slash = name.find_last_of('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (base.empty()) return "";
+    if (IsRegularFile(modelDirectory + "/" + base)) return modelDirectory + "/" + base;
+    if (DIR* dir = opendir(modelDirectory.c_str())) {
+        std::string found;
+        const std::string wanted = Lower(base);
+        while (dirent* entry = readdir(dir))
+            if (Lower(entry->d_name) == wanted) {
+                found = modelDirectory + "/" + entry->d_name;
+                break;
+            }
+        closedir(dir);
+        if (!found.empty() && IsRegularFile(found)) return found;
+    }
+    return "";
+}
+
+PackMesh ImportModel(const std::string& path, const std::string& meshName, const ImportOptions& options,
+                     std::vector<std::string>& warnings) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw PackError(path + ": model file not found");
+    if (st.st_size == 0) throw PackError(path + ": model file is empty");
+
+    Assimp::Importer importer;
+    // Faces with fewer than three corners (two-vertex faces are common in
+    // furniture libraries) are dropped instead of failing the whole file.
+    importer.SetPropertyBool(AI_CONFIG_PP_FD_REMOVE, true);
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT);
+    importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 60.0f);
+    const unsigned flags = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
+                           aiProcess_FindDegenerates | aiProcess_SortByPType | aiProcess_FindInvalidData |
+                           aiProcess_FlipUVs;
+    const aiScene* scene = nullptr;
+    try {
+        scene = importer.ReadFile(path, flags);
+    } catch (const std::bad_alloc&) {
+        throw PackError(path + ": the model is too large to read (out of memory)");
+    } catch (const std::exception& e) {
+        throw PackError(path + ": " + e.what());
+    }
+    if (!scene) {
+        const std::string error = importer.GetErrorString();
+        if (error.find("bad_alloc") != std::string::npos)
+            throw PackError(path + ": the model is too large to read (it needs more memory than the packer allows)");
+        throw PackError(path + ": cannot be read: " + error);
+    }
+    if ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode)
+        throw PackError(path + ": the file holds no complete scene");
+
+    std::size_t vertices = 0;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) vertices += scene->mMeshes[m]->mNumVertices;
+    if (vertices > options.maxVertices)
+        throw PackError(path + ": " + std::to_string(vertices) + " vertices exceed the limit of " +
+                        std::to_string(options.maxVertices));
+
+    // One submesh per material used, in the order materials are first met.
+    PackMesh result;
+    result.name = meshName;
+    std::map<unsigned, int> materialSlot;
+    std::map<std::string, int> slotByKey;
+    std::size_t lineFaces = 0;
+    struct Pending {
+        const aiNode* node;
+        Matrix4f transform;
+    };
+    std::vector<Pending> stack{{scene->mRootNode, MultiplyMatrices(options.transform, ToMatrix(scene->mRootNode->mTransformation))}};
+    while (!stack.empty()) {
+        const Pending current = stack.back();
+        stack.pop_back();
+        for (unsigned i = 0; i < current.node->mNumMeshes; ++i) {
+            const unsigned meshIndex = current.node->mMeshes[i];
+            if (meshIndex >= scene->mNumMeshes) continue;
+            const aiMesh* mesh = scene->mMeshes[meshIndex];
+            if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || mesh->mNumVertices == 0) {
+                // Sorting by primitive type put the faces with two corners
+                // into meshes of their own: they are left out, and counted.
+                if (mesh->mPrimitiveTypes & aiPrimitiveType_LINE) lineFaces += mesh->mNumFaces;
+                continue;
+            }
+            auto slot = materialSlot.find(mesh->mMaterialIndex);
+            if (slot == materialSlot.end()) {
+                PackMaterial material = mesh->mMaterialIndex < scene->mNumMaterials
+                                            ? ConvertMaterial(scene, scene->mMaterials[mesh->mMaterialIndex], path, warnings)
+                                            : PackMaterial();
+                material.twoSided = material.twoSided || options.twoSided;
+                // Some formats repeat one material per surface (IFC styles):
+                // identical ones share a submesh, which saves draw calls.
+                const std::string key = MaterialKey(material);
+                auto same = slotByKey.find(key);
+                int index;
+                if (same != slotByKey.end()) {
+                    index = same->second;
+                } else {
+                    index = static_cast<int>(result.subMeshes.size());
+                    PackSubMesh sub;
+                    sub.material = static_cast<int>(result.materials.size());
+                    result.subMeshes.push_back(std::move(sub));
+                    result.materials.push_back(std::move(material));
+                    slotByKey.emplace(key, index);
+                }
+                slot = materialSlot.emplace(mesh->mMaterialIndex, index).first;
+            }
+            AppendMesh(mesh, current.transform, result.subMeshes[slot->second]);
+        }
+        for (unsigned c = 0; c < current.node->mNumChildren; ++c) {
+            const aiNode* child = current.node->mChildren[c];
+            stack.push_back({child, MultiplyMatrices(current.transform, ToMatrix(child->mTransformation))});
+        }
+    }
+
+    if (lineFaces > 0)
+        warnings.push_back(path + ": " + std::to_string(lineFaces) + " faces with two vertices left out");
+    std::size_t removed = 0;
+    for (PackSubMesh& sub : result.subMeshes) removed += RemoveBrokenPrimitives(sub);
+    if (removed > 0) warnings.push_back(path + ": " + std::to_string(removed) + " degenerate or broken faces removed");
+    result.subMeshes.erase(std::remove_if(result.subMeshes.begin(), result.subMeshes.end(),
+                                          [](const PackSubMesh& s) { return s.indices.empty(); }),
+                           result.subMeshes.end());
+    if (result.subMeshes.empty()) throw PackError(path + ": the model holds no triangles");
+    return result;
+}

@@ -1,0 +1,68 @@
+// The scene description a package is built from (JSON; see README.md).
+// Parsing resolves conveniences (look-at points, degrees, object sets that
+// extend others) so that the packer works on plain records.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MeshOperations.h"
+#include "PresetsFile.h"
+#include "SceneRecords.h"
+#include "SceneSettings.h"
+
+// A file on disk, or an entry of a zip library (a furniture library).
+struct SourceFile {
+    std::string path;     // on disk, or the library
+    std::string entry;    // inside the library; empty for a plain file
+    bool InLibrary() const { return !entry.empty(); }
+    std::string Describe() const { return InLibrary() ? path + ":" + entry : path; }
+};
+
+struct ModelDescription {
+    std::string name;        // mesh resource name
+    SourceFile file;         // the model file (unset for billboards)
+    std::string catalogueId; // look the model, its size and rotation up in the library's catalogue
+    std::optional<std::array<float, 3>> size;  // fit the bounding box (width, height, depth); 0 keeps proportion
+    float unitScale = 1;     // applied to the file's coordinates first
+    Matrix4f rotation = IdentityMatrix();  // applied after unitScale, before fitting
+    bool twoSided = false;
+    std::map<std::string, std::string> materialNames;  // file's material name -> authored name
+    std::string materialNamePrefix;                    // prepended to every authored name
+    std::string edgesMesh;    // also make a line mesh of the drawn edges with this name
+    float creaseDegrees = 30;
+    std::array<float, 3> edgeColour{0.1f, 0.1f, 0.1f};
+    // Camera-facing plant quads (the mesh name must contain "Billboards").
+    std::vector<BillboardQuad> billboards;
+    SourceFile billboardTexture;
+};
+
+struct PresetTemplate {
+    std::shared_ptr<Preset> preset;
+    bool copySetLights = false;  // a view that takes the lights of its object set
+};
+
+struct OverlayDescription {
+    CustomOverlaySettings settings;
+    SourceFile image;           // image overlays
+    std::string renderFontFile; // text overlays: the font used to draw the picture
+};
+
+struct PackDescription {
+    std::string baseDirectory;  // relative paths are taken from here
+    std::uint32_t version = kCurrentSceneVersion;
+    std::vector<ModelDescription> models;
+    std::vector<ObjectSet> objectSets;
+    std::vector<PresetTemplate> presets;
+    SceneSettings settings;
+    std::vector<OverlayDescription> overlays;
+    std::map<std::string, std::string> extraNames;  // further authored names for the name map
+
+    // Throws PackError naming the description file and the offending item.
+    static PackDescription Parse(const std::string& jsonText, const std::string& baseDirectory);
+    static PackDescription Load(const std::string& path);
+};

@@ -1,0 +1,527 @@
+#include "Packer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "DataStreamFormat.h"
+#include "FurnitureCatalogue.h"
+#include "GuidString.h"
+#include "MaterialScriptWriter.h"
+#include "ModelImporter.h"
+#include "NameMapFile.h"
+#include "OgreMeshWriter.h"
+#include "PackError.h"
+#include "PoseMath.h"
+#include "SceneRecordsFile.h"
+#include "SceneSettingsWriter.h"
+#include "TextImageRenderer.h"
+#include "TextureInspector.h"
+#include "ViewPreset.h"
+#include "WorkspaceFiles.h"
+#include "ZipArchiveWriter.h"
+
+namespace {
+
+constexpr const char* kMaterialScriptName = "scene.material";
+
+// A private folder for the intermediate files, removed with everything in it.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string pattern = TemporaryDirectory() + "/tessarine-pack-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw PackError("cannot create a temporary folder in " + TemporaryDirectory());
+        path_ = pattern;
+    }
+    ~ScratchDirectory() { RemoveDirectoryTree(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DirectoryPrefix(const std::string& entry) {
+    const std::size_t slash = entry.find_last_of('/');
+    return slash == std::string::npos ? "" : entry.substr(0, slash + 1);
+}
+
+// Texture extensions as four characters with the dot: the viewer recognises
+// generated texture names by their length.
+std::string TextureExtension(const std::string& name) {
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos) return "";
+    std::string ext = name.substr(dot);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".jpeg") return ".jpg";
+    if (ext == ".tiff") return ".tif";
+    return ext.size() == 4 ? ext : "";
+}
+
+// Messages about files unpacked from a library name the library entry.
+std::string NameSource(std::string text, const std::string& localPath, const SourceFile& source) {
+    if (!source.InLibrary()) return text;
+    for (std::size_t at = text.find(localPath); at != std::string::npos; at = text.find(localPath, at + 1))
+        text.replace(at, localPath.size(), source.Describe());
+    return text;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw PackError(path + ": cannot be read");
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Unpacks the parts of furniture libraries the description uses and reads
+// their catalogues, each library once.
+class LibraryFiles {
+public:
+    explicit LibraryFiles(std::string directory) : directory_(std::move(directory)) {}
+
+    const FurnitureCatalogue& Catalogue(const std::string& library) {
+        auto it = catalogues_.find(library);
+        if (it == catalogues_.end()) it = catalogues_.emplace(library, FurnitureCatalogue::Load(library)).first;
+        return it->second;
+    }
+
+    // A model needs its whole folder (materials, textures); a picture only itself.
+    void Need(const SourceFile& file, bool withFolder) {
+        if (file.InLibrary()) wanted_[file.path].insert(withFolder ? DirectoryPrefix(file.entry) : file.entry);
+    }
+
+    void ExtractAll(const std::function<void(const std::string&)>& log) {
+        for (auto& [library, prefixes] : wanted_) {
+            const std::string target = Folder(library);
+            const std::vector<std::string> list(prefixes.begin(), prefixes.end());
+            const std::size_t files = ExtractZipEntries(library, list, target);
+            if (log) log("unpacked " + std::to_string(files) + " files from " + library);
+        }
+    }
+
+    std::string LocalPath(const SourceFile& file) const {
+        return file.InLibrary() ? Folder(file.path) + "/" + file.entry : file.path;
+    }
+
+private:
+    std::string Folder(const std::string& library) const { return directory_ + "/" + BaseName(library); }
+
+    std::string directory_;
+    std::map<std::string, FurnitureCatalogue> catalogues_;
+    std::map<std::string, std::set<std::string>> wanted_;
+};
+
+struct PreparedModel {
+    const ModelDescription* description = nullptr;
+    SourceFile file;
+    std::array<float, 3> size{0, 0, 0};
+    bool fit = false;
+    Matrix4f transform = IdentityMatrix();
+};
+
+class PackRun {
+public:
+    PackRun(const PackDescription& description, const PackOptions& options)
+        : d_(description), options_(options), version_(options.version ? options.version : description.version),
+          libraries_(options.extractDirectory.empty() ? scratch_.path() + "/libraries" : options.extractDirectory) {
+        if (version_ < kOldestSceneVersion || version_ > kCurrentSceneVersion)
+            throw PackError("version " + std::to_string(version_) + " is outside 1000..2004");
+    }
+
+    PackReport Run(const std::string& outputPath);
+
+private:
+    void Log(const std::string& line) const {
+        if (options_.log) options_.log(line);
+    }
+    void Warn(const std::string& line) {
+        report_.warnings.push_back(line);
+        Log("warning: " + line);
+    }
+
+    void PrepareModels();
+    void BuildMeshes(ZipArchiveWriter& sceneZip);
+    void AddMesh(PackMesh mesh, ZipArchiveWriter& sceneZip);
+    std::string MaterialFor(const PackMaterial& material, ZipArchiveWriter& sceneZip);
+    std::string TextureFor(PackMaterial& material, ZipArchiveWriter& sceneZip);
+    std::vector<ObjectSet> CompleteObjectSets();
+    void ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettings& settings);
+    PresetList BuildPresets(const std::vector<ObjectSet>& sets);
+    void AddOverlays(ZipArchiveWriter& package, SceneSettings& settings);
+
+    const PackDescription& d_;
+    const PackOptions& options_;
+    std::uint32_t version_;
+    ScratchDirectory scratch_;
+    LibraryFiles libraries_;
+    std::vector<PreparedModel> prepared_;
+    std::map<std::string, Bounds3> meshBounds_;
+    std::map<std::string, std::size_t> meshTriangles_;
+    std::set<std::string> failedModels_;
+    MaterialScriptWriter materials_;
+    std::map<std::string, std::string> textureByKey_;   // source file -> archive name, "" when unusable
+    std::map<std::string, bool> alphaByTexture_;
+    NameMap nameMap_;
+    PackReport report_;
+};
+
+void PackRun::PrepareModels() {
+    for (const ModelDescription& model : d_.models) {
+        PreparedModel p;
+        p.description = &model;
+        p.file = model.file;
+        if (!model.catalogueId.empty()) {
+            const FurnitureCatalogue& catalogue = libraries_.Catalogue(model.file.path);
+            auto it = catalogue.entries.find(model.catalogueId);
+            if (it == catalogue.entries.end())
+                throw PackError(model.file.path + ": no catalogue entry '" + model.catalogueId + "'");
+            const CatalogueEntry& entry = it->second;
+            p.file.entry = entry.model;
+            p.size = entry.size;
+            p.fit = true;
+            if (entry.hasRotation) {
+                const auto& r = entry.modelRotation;
+                p.transform = {r[0], r[1], r[2], 0, r[3], r[4], r[5], 0, r[6], r[7], r[8], 0, 0, 0, 0, 1};
+            }
+            report_.credits.push_back({model.name, entry.name, entry.creator, catalogue.libraryName, catalogue.license});
+        }
+        if (model.size) {
+            p.size = *model.size;
+            p.fit = true;
+        }
+        const float s = model.unitScale;
+        const Matrix4f scale = {s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1};
+        p.transform = MultiplyMatrices(model.rotation, MultiplyMatrices(p.transform, scale));
+        libraries_.Need(p.file, true);
+        libraries_.Need(model.billboardTexture, false);
+        prepared_.push_back(p);
+    }
+    for (const OverlayDescription& overlay : d_.overlays) libraries_.Need(overlay.image, false);
+    libraries_.ExtractAll(options_.log);
+}
+
+std::string PackRun::TextureFor(PackMaterial& material, ZipArchiveWriter& sceneZip) {
+    std::string key, sourceName, ext;
+    std::vector<std::uint8_t> bytes;
+    if (!material.texturePath.empty()) {
+        key = material.texturePath;
+        sourceName = BaseName(material.texturePath);
+        ext = TextureExtension(sourceName);
+    } else if (!material.textureBytes.empty()) {
+        bytes = material.textureBytes;
+        key = "embedded:" + std::to_string(std::hash<std::string>()(std::string(bytes.begin(), bytes.end())));
+        sourceName = material.authoredName + material.textureExtension;
+        ext = material.textureExtension;
+    } else {
+        return "";
+    }
+    auto known = textureByKey_.find(key);
+    if (known != textureByKey_.end()) {
+        if (!known->second.empty()) material.alphaTested = alphaByTexture_[known->second];
+        return known->second;
+    }
+    std::string& name = textureByKey_[key];
+    if (ext.empty()) {
+        Warn(sourceName + ": texture type not supported; using a plain material");
+        return "";
+    }
+    if (bytes.empty()) bytes = ReadBytes(material.texturePath);
+    const TextureInfo info = InspectTexture(bytes.data(), bytes.size());
+    if (!info.readable) {
+        Warn(key + ": texture cannot be decoded; using a plain material");
+        return "";
+    }
+    const std::string guid = MakeGuidString();
+    name = guid + ext;
+    sceneZip.AddBytes(name, bytes, ext == ".jpg" || ext == ".png");
+    // Plant materials are recognised by their texture's authored file name.
+    nameMap_.emplace(guid, sourceName);
+    alphaByTexture_[name] = info.hasAlpha;
+    material.alphaTested = info.hasAlpha;
+    ++report_.textures;
+    return name;
+}
+
+std::string PackRun::MaterialFor(const PackMaterial& source, ZipArchiveWriter& sceneZip) {
+    PackMaterial material = source;
+    const std::string texture = material.lines ? "" : TextureFor(material, sceneZip);
+    const std::string name = MakeGuidString();
+    materials_.Add(name, material, texture);
+    nameMap_.emplace(name, material.authoredName);
+    ++report_.materials;
+    return name;
+}
+
+void PackRun::AddMesh(PackMesh mesh, ZipArchiveWriter& sceneZip) {
+    SplitLargeSubMeshes(mesh);
+    // Only the materials the remaining submeshes use get a script.
+    std::vector<std::string> names(mesh.materials.size());
+    for (const PackSubMesh& sub : mesh.subMeshes) {
+        std::string& name = names.at(static_cast<std::size_t>(sub.material));
+        if (name.empty()) name = MaterialFor(mesh.materials[static_cast<std::size_t>(sub.material)], sceneZip);
+    }
+    const std::string file = scratch_.path() + "/" + mesh.name + ".mesh";
+    WriteOgreMesh(mesh, names, file);
+    sceneZip.AddFile(mesh.name + ".mesh", file);
+    std::remove(file.c_str());
+    meshBounds_[mesh.name] = mesh.ComputeBounds();
+    meshTriangles_[mesh.name] = mesh.TriangleCount();
+    for (const PackSubMesh& sub : mesh.subMeshes)
+        (sub.lines ? report_.lineSegments : report_.triangles) += sub.PrimitiveCount();
+    ++report_.meshes;
+    const Bounds3& b = meshBounds_[mesh.name];
+    char extent[160];
+    std::snprintf(extent, sizeof extent, "(%.1f %.1f %.1f)..(%.1f %.1f %.1f)", b.min[0], b.min[1], b.min[2], b.max[0],
+                  b.max[1], b.max[2]);
+    Log("mesh " + mesh.name + ": " + std::to_string(mesh.TriangleCount()) + " triangles, " +
+        std::to_string(mesh.subMeshes.size()) + " submeshes, bounds " + extent);
+}
+
+void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
+    std::set<std::string> names;
+    for (const PreparedModel& p : prepared_) {
+        const ModelDescription& model = *p.description;
+        for (const std::string& n : {model.name, model.edgesMesh})
+            if (!n.empty() && !names.insert(n).second) throw PackError("mesh name '" + n + "' is used twice");
+        PackMesh mesh;
+        const std::string localPath = libraries_.LocalPath(p.file);
+        try {
+            if (!model.billboards.empty()) {
+                mesh.name = model.name;
+                mesh.subMeshes.push_back(MakeBillboardQuads(model.billboards));
+                PackMaterial leaves;
+                leaves.texturePath = libraries_.LocalPath(model.billboardTexture);
+                leaves.authoredName = model.materialNamePrefix + BaseName(leaves.texturePath);
+                leaves.diffuse = {1, 1, 1, 1};
+                leaves.ambient = {1, 1, 1, 1};
+                leaves.twoSided = true;
+                mesh.materials.push_back(leaves);
+            } else {
+                ImportOptions import;
+                import.transform = p.transform;
+                import.twoSided = model.twoSided;
+                const std::string path = libraries_.LocalPath(p.file);
+                std::vector<std::string> warnings;
+                mesh = ImportModel(path, model.name, import, warnings);
+                for (const std::string& w : warnings) Warn(NameSource(w, localPath, p.file));
+                if (p.fit && !FitMeshToSize(mesh, p.size)) throw PackError(path + ": the model is flat and cannot be sized");
+                for (PackMaterial& m : mesh.materials) {
+                    auto renamed = model.materialNames.find(m.authoredName);
+                    if (renamed != model.materialNames.end()) m.authoredName = renamed->second;
+                    m.authoredName = model.materialNamePrefix + m.authoredName;
+                }
+            }
+        } catch (const PackError& e) {
+            const std::string message = NameSource(e.what(), localPath, p.file);
+            if (!options_.skipBrokenModels) throw PackError(message);
+            Warn(message + " (model '" + model.name + "' left out)");
+            failedModels_.insert(model.name);
+            if (!model.edgesMesh.empty()) failedModels_.insert(model.edgesMesh);
+            continue;
+        }
+        if (!model.edgesMesh.empty()) {
+            PackMesh edges;
+            edges.name = model.edgesMesh;
+            edges.subMeshes.push_back(ExtractFeatureEdges(mesh, model.creaseDegrees));
+            PackMaterial line;
+            line.lines = true;
+            line.authoredName = model.name + " edges";
+            line.diffuse = {model.edgeColour[0], model.edgeColour[1], model.edgeColour[2], 1};
+            edges.materials.push_back(line);
+            if (edges.subMeshes[0].indices.empty()) Warn("model '" + model.name + "' has no drawn edges");
+            else AddMesh(std::move(edges), sceneZip);
+        }
+        AddMesh(std::move(mesh), sceneZip);
+    }
+}
+
+// The lights every set must have: the sun and the head light that follows
+// the camera. Files before lights were stored get them from the viewer.
+std::vector<ObjectSet> PackRun::CompleteObjectSets() {
+    std::vector<ObjectSet> sets = d_.objectSets;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        ObjectSet& set = sets[i];
+        std::vector<EntityPlacement> kept;
+        for (EntityPlacement& e : set.entities) {
+            if (failedModels_.count(e.meshName)) continue;
+            if (!meshBounds_.count(e.meshName))
+                throw PackError("object set " + std::to_string(i) + ": no model named '" + e.meshName + "'");
+            kept.push_back(e);
+        }
+        set.entities = std::move(kept);
+        if (version_ < kSceneVersionWithLights) continue;
+        auto has = [&](const char* name) {
+            return std::any_of(set.lights.begin(), set.lights.end(), [&](const SceneLight& l) { return l.name == name; });
+        };
+        if (!has("MainLight")) {
+            Warn("object set " + std::to_string(i) + " has no \"MainLight\"; a default sun light is added");
+            SceneLight sun;
+            sun.name = "MainLight";
+            sun.type = kSpotLight;
+            sun.specular = {1, 1, 1, 1};
+            sun.spotInner = sun.spotOuter = static_cast<float>(2 * 3.14159265358979323846 / 3);
+            sun.attenuationConstant = 1;
+            set.lights.insert(set.lights.begin(), sun);
+        }
+        if (!has("HeadLight")) {
+            Warn("object set " + std::to_string(i) + " has no \"HeadLight\"; a default head light is added");
+            SceneLight head;
+            head.name = "HeadLight";
+            head.type = kDirectionalLight;
+            head.on = head.defaultOn = false;
+            head.specular = {1, 1, 1, 1};
+            head.direction = {0, 0, -1};
+            head.castShadows = false;
+            set.lights.push_back(head);
+        }
+    }
+    return sets;
+}
+
+void PackRun::ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettings& settings) {
+    if (settings.worldBoundsGiven) return;
+    Bounds3 world;
+    for (const ObjectSet& set : sets) {
+        const Matrix4f root = PlacementMatrix(set.placement.position, set.placement.scale, set.placement.orientation);
+        for (const EntityPlacement& e : set.entities) {
+            const Bounds3& b = meshBounds_[e.meshName];
+            if (b.Empty()) continue;
+            const Matrix4f m = MultiplyMatrices(root, PlacementMatrix(e.position, e.scale, e.orientation));
+            for (int corner = 0; corner < 8; ++corner) {
+                const float p[3] = {corner & 1 ? b.max[0] : b.min[0], corner & 2 ? b.max[1] : b.min[1],
+                                    corner & 4 ? b.max[2] : b.min[2]};
+                const float w[3] = {m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
+                                    m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
+                                    m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
+                world.Merge(w);
+            }
+        }
+    }
+    if (world.Empty()) return;
+    for (int i = 0; i < 3; ++i) {
+        settings.worldMin[i] = world.min[i];
+        settings.worldMax[i] = world.max[i];
+    }
+}
+
+PresetList PackRun::BuildPresets(const std::vector<ObjectSet>& sets) {
+    PresetList presets;
+    for (const PresetTemplate& t : d_.presets) {
+        if (t.preset->objectSet < 0 || static_cast<std::size_t>(t.preset->objectSet) >= sets.size())
+            Warn("preset '" + t.preset->name + "' names object set " + std::to_string(t.preset->objectSet) +
+                 ", which does not exist");
+        if (t.copySetLights) {
+            auto view = std::make_shared<ViewPreset>(static_cast<const ViewPreset&>(*t.preset));
+            if (static_cast<std::size_t>(view->objectSet) < sets.size()) view->lights = sets[view->objectSet].lights;
+            presets.push_back(view);
+        } else {
+            presets.push_back(t.preset);
+        }
+    }
+    return presets;
+}
+
+void PackRun::AddOverlays(ZipArchiveWriter& package, SceneSettings& settings) {
+    std::set<std::string> names;
+    for (const OverlayDescription& overlay : d_.overlays) {
+        CustomOverlaySettings s = overlay.settings;
+        if (!names.insert(s.name).second) {
+            Warn("overlay '" + s.name + "' appears twice; the viewer keeps only the first");
+            continue;
+        }
+        if (s.isImage) {
+            const std::string path = libraries_.LocalPath(overlay.image);
+            const std::string ext = TextureExtension(path);
+            if (ext.empty()) throw PackError(path + ": overlay image type not supported");
+            const std::vector<std::uint8_t> bytes = ReadBytes(path);
+            if (!InspectTexture(bytes.data(), bytes.size()).readable) throw PackError(path + ": overlay image cannot be decoded");
+            s.imageFileName = MakeGuidString() + ext;
+            package.AddBytes("overlays/" + s.imageFileName, bytes, ext == ".jpg" || ext == ".png");
+        } else {
+            TextImageStyle style;
+            style.fontFile = overlay.renderFontFile.empty() ? FindDefaultFontFile() : overlay.renderFontFile;
+            if (style.fontFile.empty()) throw PackError("overlay '" + s.name + "': no font found to draw its text");
+            style.pointSize = static_cast<int>(s.pointSize);
+            for (int i = 0; i < 4; ++i) style.colour[i] = static_cast<unsigned char>(std::clamp<long>(s.colour[i], 0, 255));
+            s.imageFileName = MakeGuidString() + ".png";
+            const std::string file = scratch_.path() + "/" + s.imageFileName;
+            RenderTextImage(s.text, style, file);
+            package.AddFile("overlays/" + s.imageFileName, file);
+        }
+        settings.customOverlays.push_back(s);
+    }
+}
+
+PackReport PackRun::Run(const std::string& outputPath) {
+    PrepareModels();
+
+    const std::string sceneZipPath = scratch_.path() + "/scene.zip";
+    {
+        ZipArchiveWriter sceneZip(sceneZipPath);
+        BuildMeshes(sceneZip);
+        sceneZip.AddText(kMaterialScriptName, materials_.Script());
+        sceneZip.Finish();
+    }
+    const std::vector<ObjectSet> sets = CompleteObjectSets();
+    for (const ObjectSet& set : sets) {
+        std::size_t drawn = 0;
+        for (const EntityPlacement& e : set.entities) drawn += meshTriangles_[e.meshName];
+        report_.setTriangles.push_back(drawn);
+    }
+    SceneSettings settings = d_.settings;
+    ComputeWorldBounds(sets, settings);
+    if (settings.currentObjectSetIndex < 0 || static_cast<std::size_t>(settings.currentObjectSetIndex) >= sets.size())
+        Warn("CurrentObjectSetIndex " + std::to_string(settings.currentObjectSetIndex) + " names no object set");
+    for (const auto& [key, value] : d_.extraNames) nameMap_.emplace(key, value);
+
+    SceneRecords records;
+    records.version = version_;
+    records.objectSets = sets;
+    const PresetList presets = BuildPresets(sets);
+
+    // The package goes to a temporary file beside the output and replaces it
+    // only when complete, so a failure never leaves half a package.
+    std::string partial = outputPath + ".partial-XXXXXX";
+    const int fd = mkstemp(partial.data());
+    if (fd < 0) throw PackError(outputPath + ": cannot create a file beside it");
+    close(fd);
+    try {
+        ZipArchiveWriter package(partial);
+        package.AddBytes(kSceneFileName, EncodeSceneRecords(records, version_));
+        const std::string settingsFile = scratch_.path() + "/main.cfg";
+        AddOverlays(package, settings);
+        SceneSettingsWriter::Write(settings, version_, settingsFile);
+        package.AddFile("main.cfg", settingsFile);
+        package.AddBytes("presets.dat", EncodePresets(presets, version_));
+        package.AddBytes(kNameMapFileName, EncodeNameMap(nameMap_));
+        package.AddFile("scene.zip", sceneZipPath, true);
+        package.Finish();
+        chmod(partial.c_str(), 0644);
+        if (std::rename(partial.c_str(), outputPath.c_str()) != 0) throw PackError(outputPath + ": cannot be replaced");
+    } catch (...) {
+        std::remove(partial.c_str());
+        throw;
+    }
+    struct stat st {};
+    if (stat(outputPath.c_str(), &st) == 0) report_.packageBytes = static_cast<std::uint64_t>(st.st_size);
+    return report_;
+}
+
+}  // namespace
+
+PackReport PackScene(const PackDescription& description, const std::string& outputPath, const PackOptions& options) {
+    PackRun run(description, options);
+    return run.Run(outputPath);
+}

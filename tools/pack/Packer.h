@@ -1,0 +1,41 @@
+// Builds a complete scene package from a description: meshes, materials and
+// textures into scene.zip, the record files, the settings and the overlay
+// pictures, written to a temporary file and renamed into place at the end.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PackDescription.h"
+
+struct PackOptions {
+    std::uint32_t version = 0;          // 0: the description's version
+    std::string extractDirectory;       // where library files are unpacked; "" = a temporary folder
+    bool skipBrokenModels = false;      // leave out models that fail (and their instances) with a warning
+    std::function<void(const std::string&)> log;  // progress lines (verbose), may be empty
+};
+
+struct CreditLine {
+    std::string model;    // mesh name
+    std::string item;     // catalogue name of the piece
+    std::string creator;
+    std::string library;
+    std::string license;
+};
+
+struct PackReport {
+    std::size_t meshes = 0;
+    std::size_t triangles = 0;                 // of the distinct meshes
+    std::vector<std::size_t> setTriangles;     // drawn per object set, every instance counted
+    std::size_t lineSegments = 0;
+    std::size_t materials = 0;
+    std::size_t textures = 0;
+    std::uint64_t packageBytes = 0;
+    std::vector<std::string> warnings;
+    std::vector<CreditLine> credits;
+};
+
+// Throws PackError; the output file is then left as it was.
+PackReport PackScene(const PackDescription& description, const std::string& outputPath, const PackOptions& options);

@@ -1,0 +1,154 @@
+// tessarine-pack DESCRIPTION.json OUTPUT.zts [options]
+#include <sys/resource.h>
+#include <wx/init.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "OgreMeshWriter.h"
+#include "PackError.h"
+#include "Packer.h"
+
+namespace {
+
+void Usage() {
+    std::cerr << "usage: tessarine-pack DESCRIPTION.json OUTPUT.zts [options]\n"
+                 "  --version N         write scene.dat and presets.dat in format version N (1000..2004)\n"
+                 "  --extract-dir DIR   unpack furniture library files into DIR (default: a temporary folder)\n"
+                 "  --skip-broken       leave out models that cannot be read instead of failing\n"
+                 "  --credits FILE      write the credits of the catalogue models used to FILE\n"
+                 "  --memory-limit MB   address space allowed to the packer (default 4096); models that need\n"
+                 "                      more fail with a clear error instead of exhausting the machine\n"
+                 "  --verbose           print progress and a summary\n";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Model files can declare absurd element counts (a few bytes claiming
+// billions of vertices); the importer then allocates without bound. A cap on
+// the address space turns that into a clean allocation failure. The address
+// sanitizer reserves terabytes of shadow memory, so it runs without the cap.
+void LimitMemory(unsigned long megabytes) {
+    if (kAddressSanitizer || megabytes == 0) return;
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(megabytes) * 1024 * 1024;
+    rlimit current{};
+    if (getrlimit(RLIMIT_AS, &current) == 0 && current.rlim_max != RLIM_INFINITY && current.rlim_max < limit.rlim_max)
+        return;  // already stricter
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string description, output, credits;
+    PackOptions options;
+    bool verbose = false;
+    unsigned long memoryLimit = 4096;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "tessarine-pack: " << arg << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--version") {
+            const std::string v = value();
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+            if (*end || n < 1000 || n > 2004) {
+                std::cerr << "tessarine-pack: --version must be a number from 1000 to 2004\n";
+                return 2;
+            }
+            options.version = static_cast<std::uint32_t>(n);
+        } else if (arg == "--extract-dir") {
+            options.extractDirectory = value();
+        } else if (arg == "--skip-broken") {
+            options.skipBrokenModels = true;
+        } else if (arg == "--credits") {
+            credits = value();
+        } else if (arg == "--memory-limit") {
+            const std::string v = value();
+            char* end = nullptr;
+            memoryLimit = std::strtoul(v.c_str(), &end, 10);
+            if (*end || v.empty()) {
+                std::cerr << "tessarine-pack: --memory-limit must be a number of megabytes\n";
+                return 2;
+            }
+        } else if (arg == "--verbose") {
+            verbose = true;
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::cerr << "tessarine-pack: unknown option " << arg << "\n";
+            Usage();
+            return 2;
+        } else if (description.empty()) {
+            description = arg;
+        } else if (output.empty()) {
+            output = arg;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (description.empty() || output.empty()) {
+        Usage();
+        return 2;
+    }
+    if (verbose) options.log = [](const std::string& line) { std::cerr << "tessarine-pack: " << line << "\n"; };
+
+    LimitMemory(memoryLimit);
+    wxInitializer toolkit;
+    if (!toolkit.IsOk()) {
+        std::cerr << "tessarine-pack: cannot initialise the toolkit\n";
+        return 1;
+    }
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        HeadlessOgre engine;
+        const PackDescription scene = PackDescription::Load(description);
+        const PackReport report = PackScene(scene, output, options);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!verbose)
+            for (const std::string& w : report.warnings) std::cerr << "tessarine-pack: warning: " << w << "\n";
+        if (!credits.empty()) {
+            std::ofstream out(credits);
+            for (const CreditLine& c : report.credits)
+                out << c.item << " (" << c.model << ") by " << c.creator << ", from the " << c.library
+                    << " library, " << c.license << "\n";
+            if (!out) throw PackError(credits + ": cannot be written");
+        }
+        if (verbose)
+            std::fprintf(stderr,
+                         "tessarine-pack: %s: %zu meshes, %zu triangles, %zu edge segments, %zu materials, "
+                         "%zu textures, %llu bytes, %.2f s, %zu warnings\n",
+                         output.c_str(), report.meshes, report.triangles, report.lineSegments, report.materials,
+                         report.textures, static_cast<unsigned long long>(report.packageBytes), seconds,
+                         report.warnings.size());
+        if (verbose)
+            for (std::size_t i = 0; i < report.setTriangles.size(); ++i)
+                std::fprintf(stderr, "tessarine-pack: object set %zu draws %zu triangles\n", i, report.setTriangles[i]);
+    } catch (const std::exception& e) {
+        std::cerr << "tessarine-pack: error: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
