@@ -112,8 +112,13 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultPosi
     antialiasing = config->Read("/RenderingSettings/FSAA/", "4");
 
     GetRenderingMan().SetHost(this);
-    SetUpRendering();
-    presetSettings.maxCaptureSize = GetRenderingMan().maximumTextureWidth;
+    try {
+        SetUpRendering();
+        presetSettings.maxCaptureSize = GetRenderingMan().maximumTextureWidth;
+    } catch (const Ogre::Exception& e) {
+        // Without rendering the frame stays empty; the open reports the same failure.
+        LogError("MainFrame", __LINE__, "MainFrame::MainFrame", wxString(e.getFullDescription()));
+    }
 
     Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
     Bind(wxEVT_SIZE, &MainFrame::OnSize, this);
@@ -167,6 +172,11 @@ void MainFrame::SetUpRendering() {
     Layout();
 
     DestroyRoot();
+    // The engine log goes to "Tessarine.log" only, not to the console.
+    if (!Ogre::LogManager::getSingletonPtr()) {
+        auto* logs = new Ogre::LogManager;
+        logs->createLog(kLogFileName, true, false, false);
+    }
     root_ = new Ogre::Root("", "", kLogFileName);
     for (const char* plugin : kPlugins) root_->loadPlugin(std::string(TESSARINE_OGRE_PLUGIN_DIR) + "/" + plugin);
 

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev
   # libraries
   libogre-1.12-dev libwxgtk3.2-dev libgtk-3-dev libfreeimage-dev libembree-dev
-  libassimp-dev nlohmann-json3-dev zlib1g-dev
+  libassimp-dev nlohmann-json3-dev zlib1g-dev libfreetype-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
   # headless display with software GL, and tools to look at it

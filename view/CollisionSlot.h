@@ -21,6 +21,17 @@ struct CollisionSlot {
     return *this;
   }
 
+  // A copy of an object set copies its records, never its built tree: the
+  // copy starts without collision data.
+  CollisionSlot(const CollisionSlot&) : CollisionSlot() {}
+  CollisionSlot& operator=(const CollisionSlot& o) {
+    if (this != &o) {
+      data.reset();
+      ready.store(false, std::memory_order_relaxed);
+    }
+    return *this;
+  }
+
   // Created on demand so that sets that are never shown cost nothing.
   CollisionData& Data() {
     if (!data) data = std::make_unique<CollisionData>();

@@ -13,5 +13,8 @@ std::string NativeWindowHandle(wxWindow* window) {
     if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow)) return std::string();
     // The widget's own native window, so the render window covers only the view.
     gdk_window_ensure_native(gdkWindow);
+    // The engine talks to the X server over its own connection: the window
+    // must exist on the server before the engine looks it up.
+    gdk_display_sync(gdk_window_get_display(gdkWindow));
     return std::to_string(static_cast<unsigned long>(gdk_x11_window_get_xid(gdkWindow)));
 }
