@@ -144,6 +144,8 @@ bool QxData::Open(const std::string& packagePath, const std::string& workspacePa
         ProgressGuard guard(progress, Translate("Loading a file..."));
         UnpackArchive(packagePath_, workspacePath_);
         ReadWorkspaceFiles();
+        const std::string overlays = workspacePath_ + "/" + kOverlaysDirectory;
+        mkdir(overlays.c_str(), 0777);  // an existing directory is fine
         if (root_) AddResourceLocations(kDataGroup);
     }
 

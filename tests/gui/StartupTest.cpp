@@ -8,6 +8,7 @@
 
 #include "NameMapFile.h"
 #include "RawZipWriter.h"
+#include "SceneLightFactory.h"
 #include "SceneRecordsFile.h"
 #include "ViewerProcess.h"
 
@@ -21,18 +22,25 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
+// A scene with its lights and no geometry.
 void WriteRecordsOnlyPackage(const std::string& path) {
     SceneRecords records;
     records.objectSets.resize(1);
+    AddDefaultLights(records.objectSets[0], 1000);
     const auto scene = EncodeSceneRecords(records, kCurrentSceneVersion);
     const auto names = EncodeNameMap({});
+    RawZipWriter nested;
+    nested.AddFile("readme.txt", "no meshes in this scene");
+    const auto resources = nested.Finish();
     RawZipWriter zip;
     zip.AddFile("scene.dat", std::string(scene.begin(), scene.end()));
     zip.AddFile("name_map.dat", std::string(names.begin(), names.end()));
+    zip.AddFile("scene.zip", std::string(resources.begin(), resources.end()));
     zip.WriteTo(path);
 }
 
 constexpr const char* kMainWindow = "Tessarine Viewer";
+constexpr const char* kProductCaption = "Tessarine";  // caption of error boxes
 }  // namespace
 
 TEST(Startup, WithoutAPackageTheOpenFailsAndNoWorkspaceIsLeft) {
@@ -56,7 +64,9 @@ TEST(Startup, OpensThePackageInALockedWorkspaceAndRestartsTheLauncherOnExit) {
     chmod(launcher.c_str(), 0755);
 
     viewer.Start({"-l", launcher, "-q", "1"});
-    ASSERT_TRUE(viewer.WaitForWindow(kMainWindow));
+    // "-q 1" asks for the simple rendering mode, which the title names.
+    ASSERT_TRUE(viewer.WaitForWindow(std::string(kMainWindow) + " / Simple Rendering Mode"));
+    EXPECT_FALSE(viewer.WaitForWindow(kProductCaption, 1)) << "the open reported an error";
     std::vector<std::string> workspaces;
     for (int i = 0; i < 100 && (workspaces = viewer.Workspaces()).empty(); ++i) usleep(100000);
     ASSERT_EQ(workspaces.size(), 1u);
@@ -67,7 +77,8 @@ TEST(Startup, OpensThePackageInALockedWorkspaceAndRestartsTheLauncherOnExit) {
 
     EXPECT_EQ(viewer.Stop(), 0);
     EXPECT_TRUE(viewer.Workspaces().empty());
-    for (int i = 0; i < 50 && !fs::exists(record); ++i) usleep(100000);
+    // The launcher runs on its own: wait for what it writes.
+    for (int i = 0; i < 50 && Slurp(record).find('\n', 3) == std::string::npos; ++i) usleep(100000);
     EXPECT_EQ(Slurp(record), "-d\n" + viewer.executable() + "\n");
 }
 
