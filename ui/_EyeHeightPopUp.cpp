@@ -13,7 +13,8 @@ _EyeHeightPopUp::_EyeHeightPopUp(wxWindow* parent, wxWindowID id, const wxString
     ApplyUiWindowFont(this);
     popUpPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    eyeHeightText = new wxTextCtrl(popUpPanel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    // Room for a length such as "1650.0mm".
+    eyeHeightText = new wxTextCtrl(popUpPanel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(72, -1),
                                    wxTE_PROCESS_ENTER);
     row->Add(eyeHeightText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     eyeHeightSpin = new wxSpinButton(popUpPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
@@ -24,6 +25,11 @@ _EyeHeightPopUp::_EyeHeightPopUp(wxWindow* parent, wxWindowID id, const wxString
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     frameSizer->Add(popUpPanel, 1, wxEXPAND);
     SetSizer(frameSizer);
+    // The size was chosen for arrow buttons stacked beside the field; where
+    // the toolkit draws them side by side (GTK 3) the window grows to fit.
+    wxSize fitted = GetSize();
+    fitted.IncTo(GetBestSize());
+    SetSize(fitted);
     Layout();
 
     Bind(wxEVT_CLOSE_WINDOW, &_EyeHeightPopUp::OnCloseWindow, this);

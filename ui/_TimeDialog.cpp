@@ -27,12 +27,12 @@ _TimeDialog::_TimeDialog(wxWindow* parent, wxWindowID id, const wxString& title,
     datePicker = new wxDatePickerCtrl(this, kIdDate, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
                                       dateStyle);
     row->Add(datePicker, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    hourSpin = new wxSpinCtrl(this, kIdHour, wxEmptyString, wxDefaultPosition, wxSize(70, -1), wxSP_ARROW_KEYS,
-                              0, 23, 10);
+    hourSpin = new wxSpinCtrl(this, kIdHour, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 23,
+                              10);
     row->Add(hourSpin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxStaticText(this, wxID_ANY, _(":")), 0, wxALIGN_CENTER_VERTICAL);
-    minuteSpin = new wxSpinCtrl(this, kIdMinute, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
-                                wxSP_ARROW_KEYS, 0, 59, 0);
+    minuteSpin = new wxSpinCtrl(this, kIdMinute, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                0, 59, 0);
     row->Add(minuteSpin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(row, 0, wxALL, 5);
 

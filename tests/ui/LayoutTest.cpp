@@ -225,6 +225,7 @@ struct WindowCase {
     long requiredStyle;
     long forbiddenStyle;
     wxSize size;  // wxDefaultSize: not checked
+    bool sizeIsMinimum = false;  // the window may grow to fit its content
     Controls controls;
 };
 
@@ -274,7 +275,7 @@ std::vector<WindowCase> AllWindows() {
     std::vector<WindowCase> cases;
 
     cases.push_back({"_SystemSettingsDialog", [](wxWindow* p) { return new _SystemSettingsDialog(p); },
-                     CLASSINFO(wxDialog), "System Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize,
+                     CLASSINFO(wxDialog), "System Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize, false,
                      Controls()
                          .Heading("Antialias")
                          .ValueLabel("Mode:")
@@ -292,10 +293,10 @@ std::vector<WindowCase> AllWindows() {
                          .OkCancel()});
 
     cases.push_back({"_PresetsPanel", [](wxWindow* p) { return new _PresetsPanel(p); }, CLASSINFO(ToolPanel),
-                     "Presets", kToolPanelRequired | wxRESIZE_BORDER, 0, wxDefaultSize, Controls()});
+                     "Presets", kToolPanelRequired | wxRESIZE_BORDER, 0, wxDefaultSize, false, Controls()});
 
     cases.push_back({"_BackgroundSettingsPanel", [](wxWindow* p) { return new _BackgroundSettingsPanel(p); },
-                     CLASSINFO(ToolPanel), "Background Settings", kToolPanelRequired, wxRESIZE_BORDER, wxDefaultSize,
+                     CLASSINFO(ToolPanel), "Background Settings", kToolPanelRequired, wxRESIZE_BORDER, wxDefaultSize, false,
                      Controls()
                          .ValueLabel("Mode:")
                          .Radio(1000, "Texture", true)
@@ -325,30 +326,30 @@ std::vector<WindowCase> AllWindows() {
 
     cases.push_back({"_PresetCreationDialog", [](wxWindow* p) { return new _PresetCreationDialog(p); },
                      CLASSINFO(wxDialog), "Create New Preset", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0,
-                     wxDefaultSize,
+                     wxDefaultSize, false,
                      Controls().Text("Preset name:").Field().Check("Record the position of the sun").OkCancel()});
 
     cases.push_back({"_EyeHeightPopUp", [](wxWindow* p) { return new _EyeHeightPopUp(p); }, CLASSINFO(wxFrame), "",
-                     kPopUpRequired, kPopUpForbidden, wxSize(136, 47),
+                     kPopUpRequired, kPopUpForbidden, wxSize(136, 47), true,
                      Controls()
                          .Add(Controls::Kind(CLASSINFO(wxPanel)))
                          .Add(EnterField())
                          .Add(SpinButton(-100000, 100000))});
 
     cases.push_back({"_FovPopUp", [](wxWindow* p) { return new _FovPopUp(p); }, CLASSINFO(wxFrame), "",
-                     kPopUpRequired, kPopUpForbidden, wxSize(181, 40),
+                     kPopUpRequired, kPopUpForbidden, wxSize(181, 40), false,
                      Controls().Add(Controls::Kind(CLASSINFO(wxPanel))).Slider(kAutoId, 1, 150, 60).Text("120.0")});
 
     cases.push_back({"_MovementSpeedPopUp", [](wxWindow* p) { return new _MovementSpeedPopUp(p); },
-                     CLASSINFO(wxFrame), "", kPopUpRequired, kPopUpForbidden, wxSize(181, 40),
+                     CLASSINFO(wxFrame), "", kPopUpRequired, kPopUpForbidden, wxSize(181, 40), false,
                      Controls().Add(Controls::Kind(CLASSINFO(wxPanel))).Slider(kAutoId, -19, 19, 0).Text("x100")});
 
     cases.push_back({"_TimeScalePopUp", [](wxWindow* p) { return new _TimeScalePopUp(p); }, CLASSINFO(wxFrame), "",
-                     kPopUpRequired, kPopUpForbidden, wxSize(200, 40),
+                     kPopUpRequired, kPopUpForbidden, wxSize(200, 40), false,
                      Controls().Add(Controls::Kind(CLASSINFO(wxPanel))).Slider(kAutoId, 0, 26, 12).Text("x100")});
 
     cases.push_back({"_TimeDialog", [](wxWindow* p) { return new _TimeDialog(p); }, CLASSINFO(wxDialog),
-                     "Time Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize,
+                     "Time Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize, false,
                      Controls()
                          .Heading("Time")
                          .Add(Controls::Kind(CLASSINFO(wxDatePickerCtrl), 1000))
@@ -358,7 +359,7 @@ std::vector<WindowCase> AllWindows() {
                          .OkCancel()});
 
     cases.push_back({"_LocationDialog", [](wxWindow* p) { return new _LocationDialog(p); }, CLASSINFO(wxDialog),
-                     "Location Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize,
+                     "Location Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize, false,
                      Controls()
                          .ValueLabel("Lat.")
                          .Field()
@@ -370,11 +371,11 @@ std::vector<WindowCase> AllWindows() {
                          .OkCancel()});
 
     cases.push_back({"_AboutDialog", [](wxWindow* p) { return new _AboutDialog(p); }, CLASSINFO(wxDialog), "About...",
-                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize,
+                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize, false,
                      Controls().Add(Bitmap()).Add(MultiLine(true)).Button(1000, "Copy License Files...")});
 
     cases.push_back({"_CaptureImageDialog", [](wxWindow* p) { return new _CaptureImageDialog(p); },
-                     CLASSINFO(wxDialog), "Image Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize,
+                     CLASSINFO(wxDialog), "Image Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize, false,
                      Controls()
                          .ValueLabel("Format:")
                          .Choice(1000)
@@ -388,12 +389,12 @@ std::vector<WindowCase> AllWindows() {
 
     cases.push_back({"_MessageProgressDialog", [](wxWindow* p) { return new _MessageProgressDialog(p); },
                      CLASSINFO(wxFrame), "", wxCAPTION | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR, wxRESIZE_BORDER,
-                     wxDefaultSize,
+                     wxDefaultSize, false,
                      Controls().Text("Encoding 12345/55555 Frames (50%)\nc:\\tmp\\Test.mpg")});
 
     cases.push_back({"_DateTimeOverlayDialog", [](wxWindow* p) { return new _DateTimeOverlayDialog(p); },
                      CLASSINFO(wxDialog), "Date/Time Overlay Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0,
-                     wxDefaultSize,
+                     wxDefaultSize, false,
                      Controls()
                          .Check("Show Date")
                          .Check("Show Time")
@@ -413,7 +414,7 @@ std::vector<WindowCase> AllWindows() {
 
     cases.push_back({"_CustomOverlayDialog", [](wxWindow* p) { return new _CustomOverlayDialog(p); },
                      CLASSINFO(wxDialog), "Custom Overlay Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0,
-                     wxDefaultSize,
+                     wxDefaultSize, false,
                      Controls()
                          .Heading("Custom Text")
                          .Check("Show Custom Text")
@@ -433,7 +434,7 @@ std::vector<WindowCase> AllWindows() {
                          .OkCancel()});
 
     cases.push_back({"_LightSettingsPanel", [](wxWindow* p) { return new _LightSettingsPanel(p); },
-                     CLASSINFO(ToolPanel), "Light Settings", kToolPanelRequired, wxRESIZE_BORDER, wxDefaultSize,
+                     CLASSINFO(ToolPanel), "Light Settings", kToolPanelRequired, wxRESIZE_BORDER, wxDefaultSize, false,
                      Controls()
                          .BoldText("Lights in the scene")
                          .Add(Controls::Kind(CLASSINFO(wxListCtrl)))
@@ -475,7 +476,10 @@ TEST_F(LayoutTest, EveryWindowHasItsControlsInOrder) {
         EXPECT_EQ(window->GetTitle().ToStdString(), c.title);
         EXPECT_EQ(window->GetWindowStyleFlag() & c.requiredStyle, c.requiredStyle) << "required style bits";
         EXPECT_EQ(window->GetWindowStyleFlag() & c.forbiddenStyle, 0) << "style bits that must be absent";
-        if (c.size != wxDefaultSize) {
+        if (c.size != wxDefaultSize && c.sizeIsMinimum) {
+            EXPECT_GE(window->GetSize().x, c.size.x);
+            EXPECT_GE(window->GetSize().y, c.size.y);
+        } else if (c.size != wxDefaultSize) {
             EXPECT_EQ(window->GetSize(), c.size);
         }
         EXPECT_FALSE(window->IsShown()) << "built hidden; the owner shows it";

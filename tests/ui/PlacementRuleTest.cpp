@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "PlacementRule.h"
@@ -15,6 +17,8 @@ struct PlacementCase {
 const PlacementRect kDefaults{650, 202, 300, 400};
 const int kMinWidth = 100;
 const int kMinHeight = 120;
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
 
 class PlacementRuleTest : public ::testing::TestWithParam<PlacementCase> {};
 
