@@ -7,8 +7,8 @@
 #include "SliderPopUpLayout.h"
 #include "UiStyle.h"
 
-_FovPopUp::_FovPopUp(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
-           long style)
+_FovPopUp::_FovPopUp(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                     const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style) {
     ApplyUiWindowFont(this);
     const SliderPopUpControls controls = BuildSliderPopUp(this, 1, 150, 60, _("120.0"));

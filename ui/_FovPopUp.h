@@ -12,8 +12,8 @@ class wxStaticText;
 class _FovPopUp : public wxFrame {
 public:
     explicit _FovPopUp(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = wxEmptyString,
-                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(181, 40),
-                  long style = kPopUpStyle);
+                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(181, 40),
+                       long style = kPopUpStyle);
 
 protected:
     wxPanel* popUpPanel = nullptr;

@@ -7,8 +7,8 @@
 #include "SliderPopUpLayout.h"
 #include "UiStyle.h"
 
-_MovementSpeedPopUp::_MovementSpeedPopUp(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
-           long style)
+_MovementSpeedPopUp::_MovementSpeedPopUp(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                                         const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style) {
     ApplyUiWindowFont(this);
     const SliderPopUpControls controls = BuildSliderPopUp(this, -19, 19, 0, _("x100"));

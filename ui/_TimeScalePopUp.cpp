@@ -7,8 +7,8 @@
 #include "SliderPopUpLayout.h"
 #include "UiStyle.h"
 
-_TimeScalePopUp::_TimeScalePopUp(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
-           long style)
+_TimeScalePopUp::_TimeScalePopUp(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                                 const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style) {
     ApplyUiWindowFont(this);
     const SliderPopUpControls controls = BuildSliderPopUp(this, 0, 26, 12, _("x100"));

@@ -12,8 +12,8 @@ class wxStaticText;
 class _TimeScalePopUp : public wxFrame {
 public:
     explicit _TimeScalePopUp(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = wxEmptyString,
-                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(200, 40),
-                  long style = kPopUpStyle);
+                             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(200, 40),
+                             long style = kPopUpStyle);
 
 protected:
     wxPanel* popUpPanel = nullptr;
