@@ -1,0 +1,99 @@
+#include "ToolPanel.h"
+
+#include <algorithm>
+
+#include <wx/config.h>
+
+#include "IToolPanelHost.h"
+#include "WindowPlacement.h"
+
+ToolPanel::ToolPanel(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                     const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style) {
+    Bind(wxEVT_CLOSE_WINDOW, &ToolPanel::OnClose, this);
+}
+
+ToolPanel::~ToolPanel() {
+    if (setUp_)
+        SaveState();
+}
+
+wxString ToolPanel::GetConfigPrefix() const { return wxString::Format("/Panels/%s/", name_); }
+
+void ToolPanel::Setup(const wxString& name, const wxRect& defaultRect, const wxSize& minSize, int commandId,
+                      bool startHidden) {
+    if (!host_)
+        host_ = dynamic_cast<IToolPanelHost*>(GetParent());
+    name_ = name;
+    defaultRect_ = defaultRect;
+    const wxSize natural = GetSize();
+    if (defaultRect_.width < 0)
+        defaultRect_.width = natural.x;
+    if (defaultRect_.height < 0)
+        defaultRect_.height = natural.y;
+    minSize_ = minSize;
+    commandId_ = commandId;
+    if (minSize_.x > 0 || minSize_.y > 0)
+        SetMinSize(minSize_);
+
+    const wxString prefix = GetConfigPrefix();
+    visible_ = wxConfigBase::Get()->ReadBool(prefix + "Visible", true);
+    if (host_)
+        host_->RegisterPanel(name_, this, visible_, commandId_);
+    RestorePlacement(defaultRect_, prefix, wxSize(std::max(minSize_.x, 0), std::max(minSize_.y, 0)), this,
+                     IsResizablePanel());
+    Show(visible_ && !startHidden);
+    setUp_ = true;
+}
+
+void ToolPanel::SaveState() {
+    if (name_.empty())
+        return;
+    const wxString prefix = GetConfigPrefix();
+    wxConfigBase::Get()->Write(prefix + "Visible", IsPanelVisible());
+    SavePlacement(this, IsResizablePanel(), prefix);
+}
+
+IToolPanelHost* ToolPanel::SafeHost() const {
+    if (!host_ || name_.empty())
+        return nullptr;
+    const wxWindow* parent = GetParent();
+    // Panels are destroyed with their parent frame after the frame's own
+    // destructor has run; a host that is that frame cannot be asked any more.
+    if (parent && parent->IsBeingDeleted())
+        return nullptr;
+    return host_;
+}
+
+void ToolPanel::DetachHost() {
+    if (IToolPanelHost* host = SafeHost())
+        visible_ = host->IsPanelVisible(name_);
+    host_ = nullptr;
+}
+
+bool ToolPanel::IsPanelVisible() const {
+    if (IToolPanelHost* host = SafeHost())
+        visible_ = host->IsPanelVisible(name_);
+    return visible_;
+}
+
+void ToolPanel::SetPanelVisible(bool visible) {
+    visible_ = visible;
+    if (IToolPanelHost* host = SafeHost())
+        host->SetPanelVisible(name_, visible);
+}
+
+bool ToolPanel::Show(bool show) {
+    IsPanelVisible();  // the host shows and hides panels after changing their flags
+    return wxFrame::Show(show);
+}
+
+void ToolPanel::OnClose(wxCloseEvent& event) {
+    if (!event.CanVeto()) {
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    Hide();
+    SetPanelVisible(false);
+}

@@ -1,0 +1,28 @@
+// Layout of the About dialog: the splash picture, the credits text and the
+// button that copies the licence files.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/intl.h>
+
+class wxButton;
+class wxStaticBitmap;
+class wxTextCtrl;
+
+class _AboutDialog : public wxDialog {
+public:
+    enum : int {
+        kIdCopyLicenseFiles = 1000,
+    };
+
+    explicit _AboutDialog(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = _("About..."),
+                          const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(350, 310),
+                          long style = wxDEFAULT_DIALOG_STYLE);
+
+protected:
+    wxStaticBitmap* splashBitmap = nullptr;
+    wxTextCtrl* creditsText = nullptr;
+    wxButton* copyLicenseFilesButton = nullptr;
+
+    virtual void OnCopyLicenseFiles(wxCommandEvent& event) { event.Skip(); }
+};
