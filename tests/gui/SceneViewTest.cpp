@@ -53,6 +53,7 @@ TEST(SceneView, TheDemoBuildingIsRenderedContinuously) {
     fs::copy_file(std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts", viewer.programDirectory() + "/Viewer.zts");
     viewer.Start();
     ASSERT_TRUE(viewer.WaitForWindow(kMainWindow));
+    for (int i = 0; i < 100 && viewer.Workspaces().empty(); ++i) usleep(100000);
     ASSERT_EQ(viewer.Workspaces().size(), 1u);
     sleep(6);
     EXPECT_FALSE(viewer.WaitForWindow(kErrorCaption, 0)) << "the open reported an error";

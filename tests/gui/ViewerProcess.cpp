@@ -94,8 +94,11 @@ int ViewerProcess::Stop(int timeoutSeconds) {
 }
 
 bool ViewerProcess::WaitForWindow(const std::string& title, int timeoutSeconds) const {
-    const std::string command = "timeout " + std::to_string(timeoutSeconds) +
-                                " xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null";
+    // Without time to wait, look once; otherwise let xdotool wait for it.
+    const std::string pattern = " --onlyvisible --name '^" + title + "$' 2>/dev/null";
+    const std::string command = timeoutSeconds <= 0
+                                    ? "xdotool search" + pattern
+                                    : "timeout " + std::to_string(timeoutSeconds) + " xdotool search --sync" + pattern;
     return !RunCommand(command).empty();
 }
 
