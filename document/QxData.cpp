@@ -107,7 +107,9 @@ ObjectSet* QxData::CurrentSet() {
 void QxData::CreateSceneManager() {
     const std::string name = std::filesystem::path(packagePath_).stem().string();
     // The octree manager serves generic scenes when its plug-in is loaded.
-    const bool octree = Ogre::SceneManagerEnumerator::getSingleton().getMetaData("OctreeSceneManager") != nullptr;
+    bool octree = false;
+    for (const Ogre::SceneManagerMetaData* type : Ogre::SceneManagerEnumerator::getSingleton().getMetaData())
+        octree = octree || type->typeName == "OctreeSceneManager";
     sceneManager_ = root_->createSceneManager(octree ? Ogre::String("OctreeSceneManager") : Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, name);
     sceneManager_->setShadowIndexBufferSize(kShadowIndexBufferSize);
 }

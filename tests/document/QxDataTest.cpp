@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -81,4 +82,30 @@ TEST(QxData, DamagedRecordsThrowAndCloseTheProgressWindow) {
         EXPECT_STREQ(e.what(), "Invalid format - scene.dat");
     }
     EXPECT_FALSE(progress.open);
+}
+
+TEST(QxData, FilesBeforeTheLightListGetTheDefaultLights) {
+    TempDirectory temp;
+    SceneRecords records;
+    records.objectSets.resize(2);
+    WritePackage(temp / "Viewer.zts", AsString(EncodeSceneRecords(records, 1000)));
+    fs::create_directory(temp / "ws");
+    QxData document(nullptr);
+    ASSERT_TRUE(document.Open(temp / "Viewer.zts", temp / "ws"));
+    for (const ObjectSet& set : document.objectSets()) {
+        ASSERT_EQ(set.lights.size(), 2u);
+        const SceneLight& main = set.lights[0];
+        const SceneLight& head = set.lights[1];
+        EXPECT_EQ(main.name, "MainLight");
+        EXPECT_EQ(main.type, kSpotLight);
+        EXPECT_TRUE(main.on && main.defaultOn && main.castShadows);
+        EXPECT_EQ(head.name, "HeadLight");
+        EXPECT_EQ(head.type, kDirectionalLight);
+        EXPECT_FALSE(head.on || head.defaultOn || head.castShadows);
+        EXPECT_EQ(head.direction, (Vector3f{0, 0, -1}));
+        // Without a box in main.cfg the default box spans one unit each way.
+        const float diagonal = std::sqrt(3.0f);
+        EXPECT_FLOAT_EQ(main.range, 2 * diagonal);
+        EXPECT_FLOAT_EQ(main.attenuationQuadratic, 4 / ((2 * diagonal) * (2 * diagonal)));
+    }
 }

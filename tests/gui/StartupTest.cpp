@@ -94,7 +94,14 @@ TEST(Startup, F7HeldExportsTheWorkspaceLogsCleansUpAndEnds) {
     const bool dialog = viewer.WaitForWindow("Export a log file.");
     RunCommand("xdotool keyup F7");
     ASSERT_TRUE(dialog);
-    RunCommand("xdotool type --delay 20 '" + archive + "' && xdotool key Return");
+    // Give the dialog the focus and replace its file name; a loaded machine
+    // needs the pauses for the dialog to take each step.
+    sleep(1);
+    RunCommand("xdotool search --onlyvisible --name '^Export a log file.$' windowfocus --sync");
+    RunCommand("xdotool key --delay 100 ctrl+a BackSpace");
+    RunCommand("xdotool type --delay 50 '" + archive + "'");
+    sleep(1);
+    RunCommand("xdotool key Return");
     ASSERT_TRUE(viewer.WaitForWindow("Message"));
     RunCommand("xdotool key Return");
     EXPECT_NE(viewer.Wait(20), -1) << "the program did not end";

@@ -52,6 +52,7 @@ void ViewerProcess::Start(const std::vector<std::string>& arguments) {
         setenv("TMPDIR", tmp.c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);  // no desktop settings service here
         std::vector<char*> argv;
         for (std::string& a : argvStorage) argv.push_back(a.data());
         argv.push_back(nullptr);
