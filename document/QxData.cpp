@@ -291,8 +291,11 @@ void QxData::CreateEntityNode(EntityPlacement& placement) {
         mesh->freeEdgeList();
         mesh->setAutoBuildEdgeLists(false);
     } else {
+        // A caster's edge list serves only shadow volumes: the engine builds
+        // it on first use by stencil shadows. Building it here would cost
+        // seconds of every open for the texture shadows this viewer uses.
         entity->setCastShadows(true);
-        mesh->buildEdgeList();
+        mesh->setAutoBuildEdgeLists(true);
     }
     node->attachObject(entity);
     placement.node = node;
