@@ -4,6 +4,7 @@
 
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
+#include <OgreTextureManager.h>
 
 #include <filesystem>
 #include <map>
@@ -21,10 +22,13 @@ protected:
         logs_->createLog("qxdata-engine-test.log", true, false, true);
         root_ = new Ogre::Root("", "", "");
         buffers_ = new Ogre::DefaultHardwareBufferManager();
+        textures_ = new Ogre::DefaultTextureManager();
         Ogre::MaterialManager::getSingleton().initialise();
     }
     void TearDown() override {
         document_.reset();
+        Ogre::MaterialManager::getSingleton().removeAll();
+        delete textures_;  // before the root: it unregisters from the resource groups
         delete root_;
         delete buffers_;
         delete logs_;
@@ -33,6 +37,7 @@ protected:
     Ogre::LogManager* logs_ = nullptr;
     Ogre::Root* root_ = nullptr;
     Ogre::DefaultHardwareBufferManager* buffers_ = nullptr;
+    Ogre::TextureManager* textures_ = nullptr;
 };
 
 std::string NodeName(const EntityPlacement& placement) {

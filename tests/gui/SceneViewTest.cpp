@@ -41,7 +41,8 @@ void WritePackage(const std::string& path, const ObjectSet& set, const RawZipWri
 void ExpectCleanFailure(ViewerProcess& viewer, const std::string& logged) {
     ASSERT_TRUE(viewer.WaitForWindow(kErrorCaption)) << "no error message";
     RunCommand("xdotool search --sync --onlyvisible --name '^Tessarine$' windowfocus --sync key Return");
-    for (int i = 0; i < 50 && viewer.WaitForWindow(kErrorCaption, 0); ++i) usleep(100000);
+    // The frame closes the document once the box is gone.
+    for (int i = 0; i < 100 && !viewer.Workspaces().empty(); ++i) usleep(100000);
     EXPECT_TRUE(viewer.Workspaces().empty());
     EXPECT_EQ(viewer.Stop(), 0) << "the program did not survive the failed open";
     EXPECT_NE(Slurp(viewer.logFile()).find(logged), std::string::npos) << "missing log line: " << logged;
