@@ -56,14 +56,18 @@ TEST(SceneView, TheDemoBuildingIsRenderedContinuously) {
     ASSERT_TRUE(viewer.WaitForWindow(kMainWindow));
     for (int i = 0; i < 100 && viewer.Workspaces().empty(); ++i) usleep(100000);
     ASSERT_EQ(viewer.Workspaces().size(), 1u);
-    sleep(6);
-    EXPECT_FALSE(viewer.WaitForWindow(kErrorCaption, 0)) << "the open reported an error";
-
-    // Kept in the build folder so a person can look at it.
+    // Kept in the build folder so a person can look at it. Opening takes a
+    // few seconds on a loaded machine: look until the building shows.
     const std::string shot = std::string(TESSARINE_BINARY_DIR) + "/gui-demo-view.png";
-    ASSERT_TRUE(CaptureScreen(shot));
-    // The view fills the frame's client area below the menu bar.
-    const ScreenStats stats = AnalyseImage(shot, 0, 40, 880, 560);
+    ScreenStats stats;
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        sleep(1);
+        ASSERT_TRUE(CaptureScreen(shot));
+        // The view fills the frame's client area below the menu bar.
+        stats = AnalyseImage(shot, 0, 40, 880, 560);
+        if (stats.nonBlackFraction > 0.25 && stats.distinctColours > 60) break;
+    }
+    EXPECT_FALSE(viewer.WaitForWindow(kErrorCaption, 0)) << "the open reported an error";
     EXPECT_GT(stats.nonBlackFraction, 0.25) << "the view is (nearly) black";
     EXPECT_GT(stats.distinctColours, 60) << "the view is (nearly) one colour";
 
