@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -95,19 +96,19 @@ protected:
         return r;
     }
 
-    // The largest X window inside the frame other than the frame itself: the
-    // view's native window, into which the engine draws.
+    // The largest X window below the frame: the view's native window, into
+    // which the engine draws. xwininfo gives each child's size and its
+    // position on the screen ("WxH+x+y  +X+Y").
     Rect FindView() const {
-        std::istringstream ids(RunCommand("xwininfo -tree -id " + frameId_ +
-                                          " | grep -o '^ *0x[0-9a-f]*' | tr -d ' '"));
+        std::istringstream lines(RunCommand("xwininfo -tree -id " + frameId_));
+        const std::regex child(R"(^\s*0x[0-9a-f]+ .*\s(\d+)x(\d+)[+-]\d+[+-]\d+\s+\+(-?\d+)\+(-?\d+)\s*$)");
         Rect best;
-        std::string id;
-        while (ids >> id) {
-            if (id.rfind("0x", 0) != 0) continue;
-            const Rect r = Geometry(id);
-            const bool inside = r.x >= frame_.x && r.y > frame_.y && r.x + r.width <= frame_.x + frame_.width &&
-                                r.y + r.height <= frame_.y + frame_.height;
-            if (inside && r.height < frame_.height - 20 && r.width * r.height > best.width * best.height) best = r;
+        std::string line;
+        std::smatch m;
+        while (std::getline(lines, line)) {
+            if (!std::regex_match(line, m, child)) continue;
+            const Rect r{std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[1]), std::stoi(m[2])};
+            if (r.width * r.height > best.width * best.height) best = r;
         }
         return best;
     }
