@@ -275,6 +275,9 @@ void MainFrame::CloseDocument() {
 void MainFrame::OnIdle(wxIdleEvent& event) {
     if (closing) return;
     if (!renderingPaused && view_ && IsDocumentOpen()) {
+        // A render window made during an open can be left 1x1 by the
+        // toolkit's first layout pass; the first frame after the open puts
+        // it back to the panel's size.
         if (viewSizePending_) {
             viewSizePending_ = false;
             ResizeView();
@@ -300,9 +303,8 @@ void MainFrame::OnViewSize(wxSizeEvent& event) {
 // modal dialog does not start rendering again.
 void MainFrame::ResizeView() {
     if (!view_) return;
-    // The engine may hold a size that its X window does not have (the window
-    // can come up smaller than asked); reading the real size first makes the
-    // resize below take effect.
+    // The engine may remember a size its X window no longer has (see
+    // OnIdle); taking the real size first makes the resize below take effect.
     if (Ogre::RenderWindow* window = view_->GetRenderWindow()) window->windowMovedOrResized();
     const bool paused = renderingPaused;
     renderingPaused = true;

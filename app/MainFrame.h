@@ -1,7 +1,8 @@
 // The main window: it owns the open document, its workspace and lock, and
 // the engine objects of the scene; the scene reaches it only through
 // OpenFile, which the application calls at start-up with the package beside
-// the executable.
+// the executable. Menus, toolbar and status line come from the generated
+// layout _MainFrame, whose handlers this class overrides.
 #pragma once
 
 #include <map>
