@@ -11,6 +11,13 @@ AboutDialog::AboutDialog(wxWindow* parent, const wxString& credits)
     : _AboutDialog(parent, wxID_ANY, _("About..."), wxDefaultPosition, wxSize(350, 310)) {
     creditsText->SetValue(credits);
     creditsText->SetInsertionPoint(0);
+    // The box has no Close button of its own: Escape closes it as the title bar's button does.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE)
+            EndModal(wxID_CANCEL);
+        else
+            event.Skip();
+    });
 }
 
 wxString AboutDialog::ReadCredits() {

@@ -201,3 +201,14 @@ TEST_F(MainFrameTest, HomeRestoresTheStartingView) {
     const wxImage home = Shot("home-back");
     EXPECT_LT(DifferingFraction(start, home, view_), 0.01) << "Home did not restore the starting view";
 }
+
+// Help › About... shows the About box over the running view; closing it
+// leaves a program that still ends cleanly.
+TEST_F(MainFrameTest, AboutOpensAndClosesOverTheRunningView) {
+    FocusFrame();
+    RunCommand("xdotool key --delay 250 alt+h Down Return");
+    ASSERT_TRUE(viewer_.WaitForWindow("About...", 20)) << "no About box";
+    RunCommand("xdotool search --sync --onlyvisible --name '^About...$' windowfocus --sync key Escape");
+    for (int i = 0; i < 50 && viewer_.WaitForWindow("About...", 0); ++i) usleep(100000);
+    EXPECT_FALSE(viewer_.WaitForWindow("About...", 0)) << "the About box did not close";
+}
