@@ -1,11 +1,15 @@
 #include "MainFrame.h"
 
+#include <array>
 #include <exception>
 #include <stdexcept>
 
 #include <Ogre.h>
 
 #include <wx/busyinfo.h>
+#include <wx/choice.h>
+#include <wx/icon.h>
+#include <wx/log.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -17,10 +21,13 @@
 #include <wx/textfile.h>
 #include <wx/utils.h>
 
+#include "AboutDialog.h"
 #include "ApplicationGlobals.h"
 #include "EmbeddedView.h"
 #include "RenderingMan.h"
 #include "SceneConstants.h"
+#include "ShadowModeChoice.h"
+#include "StatusText.h"
 #include "Diagnostics.h"
 #include "LogArchiveExport.h"
 #include "ProfileTable.h"
@@ -56,7 +63,6 @@ private:
     wxDialog* dialog_ = nullptr;
 };
 
-const int kStatusWidths[8] = {-1, 150, 120, 105, 105, 110, 110, 200};
 constexpr const char* kMainViewport = "MainViewport";
 
 // Engine plug-ins, in load order. The GL render system replaces the
@@ -82,34 +88,32 @@ void CreateDummyTexture(const std::string& name, bool white) {
 
 }  // namespace
 
-MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultPosition, wxSize(900, 670)) {
+MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultPosition, wxSize(900, 670)) {
     SetMinSize(wxSize(320, 240));
-    SetTitle(wxString(kProductName) + " Viewer");
     srand(static_cast<unsigned>(time(nullptr)));
+    SetTitle(wxString(kProductName) + " Viewer");
+    const wxString iconPath = wxString::FromUTF8(ProgramDirectory()) + "res/ts3.ico";
+    if (wxFileExists(iconPath)) {
+        wxLogNull quiet;  // a damaged icon leaves the toolkit's default, without an error box
+        wxIcon icon(iconPath, wxBITMAP_TYPE_ICO);
+        if (icon.IsOk()) SetIcon(icon);
+    }
 
-    auto* fileMenu = new wxMenu;
-    fileMenu->Append(kCommandClose, _("Close") + "\tAlt+F4");
-    auto* windowMenu = new wxMenu;
-    windowMenu->Append(kCommandHideDialogs, _("Hide Dialogs"));
-    auto* helpMenu = new wxMenu;
-    helpMenu->Append(kCommandHelp, _("Help..."));
-    helpMenu->AppendSeparator();
-    helpMenu->Append(kCommandAbout, _("About..."));
-    auto* menuBar = new wxMenuBar;
-    menuBar->Append(fileMenu, _("&File"));
-    menuBar->Append(windowMenu, _("&Window"));
-    menuBar->Append(helpMenu, _("&Help"));
-    SetMenuBar(menuBar);
-
-    wxStatusBar* status = CreateStatusBar(8, wxSTB_SIZEGRIP);
-    status->SetStatusWidths(8, kStatusWidths);
+    wxConfigBase* config = wxConfigBase::Get();
+    antialiasing = config->Read("/RenderingSettings/FSAA/", "4");
+    config->Read("/RenderingSettings/PresetSettings/ViewPresetTransition/", &presetSettings.viewPresetTransition,
+                 presetSettings.viewPresetTransition);
+    double seconds = presetSettings.viewPresetTransitionTime;
+    if (config->Read("/RenderingSettings/PresetSettings/ViewPresetTransitionTime/", &seconds))
+        presetSettings.viewPresetTransitionTime = static_cast<float>(seconds);
+    seconds = presetSettings.keyFramesPresetMarginTime;
+    if (config->Read("/RenderingSettings/PresetSettings/KeyFramesPresetMarginTime/", &seconds))
+        presetSettings.keyFramesPresetMarginTime = static_cast<float>(seconds);
 
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer_);
     Layout();
-
-    wxConfigBase* config = wxConfigBase::Get();
-    antialiasing = config->Read("/RenderingSettings/FSAA/", "4");
+    shadowChoice->SetSelection(1);
 
     GetRenderingMan().SetHost(this);
     try {
@@ -121,12 +125,6 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultPosi
     }
 
     Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
-    Bind(wxEVT_SIZE, &MainFrame::OnSize, this);
-    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseWindow, this);
-    Bind(wxEVT_MENU, &MainFrame::OnClose, this, kCommandClose);
-    Bind(wxEVT_MENU, &MainFrame::OnHideDialogs, this, kCommandHideDialogs);
-    Bind(wxEVT_MENU, &MainFrame::OnHelp, this, kCommandHelp);
-    Bind(wxEVT_MENU, &MainFrame::OnAbout, this, kCommandAbout);
 }
 
 MainFrame::~MainFrame() {
@@ -146,7 +144,7 @@ Ogre::AxisAlignedBox MainFrame::SceneBounds() {
 
 float MainFrame::HitDepth() { return GetSceneConstants().hitDepth; }
 
-void MainFrame::OnFrameRendered() {}
+void MainFrame::OnFrameRendered() { UpdateStatusText(); }
 
 void MainFrame::DestroyView() {
     if (!view_) return;
@@ -169,6 +167,9 @@ void MainFrame::SetUpRendering() {
     auto* view = new EmbeddedView(this, *this, wxBORDER_NONE | wxTAB_TRAVERSAL);
     view_ = view;
     mainSizer_->Add(view, 1, wxEXPAND | wxALL, 0);
+    // The render window follows the panel's own size: under GTK the frame's
+    // size event arrives before its children have their new sizes.
+    view->Bind(wxEVT_SIZE, &MainFrame::OnViewSize, this);
     Layout();
 
     DestroyRoot();
@@ -193,6 +194,7 @@ void MainFrame::SetUpRendering() {
     AddFolderIfPresent(resources + "season_simulator", general);
 
     GetRenderingMan().Initialise(root_);
+    ResizeView();
 
     Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
     CreateDummyTexture("DummyWhiteTexture", true);
@@ -230,8 +232,21 @@ void MainFrame::OpenFile(const wxString& path) {
             ShowMessageBox(_("Failed to open a file."), "Message", wxOK | wxCENTRE, this);
             return;
         }
+        shadowChoice->SetSelection(1);
         view_->SetUpScene();
-        GetRenderingMan().RenderView(kMainViewport, false);
+        SelectShadowChoiceFromMode();
+        // The first frame is drawn with shadows on whatever the document's
+        // mode, so that the shadow textures exist from the start.
+        int& mode = document_->settings().renderingMode;
+        const int documentMode = mode;
+        mode = 0;
+        try {
+            GetRenderingMan().RenderView(kMainViewport, false);
+        } catch (...) {
+            mode = documentMode;
+            throw;
+        }
+        mode = documentMode;
     } catch (const Ogre::Exception& e) {
         ReportOpenError(wxString(e.getDescription()), wxString(e.getFullDescription()), kOpenEngineErrorLine);
         CloseDocument();
@@ -245,6 +260,7 @@ void MainFrame::OpenFile(const wxString& path) {
     }
     EnableWindows(true);
     opening = false;
+    viewSizePending_ = true;
 }
 
 void MainFrame::CloseDocument() {
@@ -258,19 +274,42 @@ void MainFrame::CloseDocument() {
 
 void MainFrame::OnIdle(wxIdleEvent& event) {
     if (closing) return;
-    if (!renderingPaused && view_ && IsDocumentOpen()) view_->RefreshView();
+    if (!renderingPaused && view_ && IsDocumentOpen()) {
+        // A render window made during an open can be left 1x1 by the
+        // toolkit's first layout pass; the first frame after the open puts
+        // it back to the panel's size.
+        if (viewSizePending_) {
+            viewSizePending_ = false;
+            ResizeView();
+        }
+        view_->RefreshView();
+    }
     if (!closing && !renderingPaused) event.RequestMore();
 }
 
 void MainFrame::OnSize(wxSizeEvent& event) {
     Layout();
-    if (view_) {
-        const bool paused = renderingPaused;
-        renderingPaused = true;
-        view_->NotifyResized();
-        renderingPaused = paused;
-    }
+    ResizeView();
     event.Skip();
+}
+
+void MainFrame::OnViewSize(wxSizeEvent& event) {
+    ResizeView();
+    event.Skip();
+}
+
+// Paused around the resize so that no frame is drawn into a render window of
+// the old size; the earlier state comes back afterwards, so a resize during a
+// modal dialog does not start rendering again.
+void MainFrame::ResizeView() {
+    if (!view_) return;
+    // The engine may remember a size its X window no longer has (see
+    // OnIdle); taking the real size first makes the resize below take effect.
+    if (Ogre::RenderWindow* window = view_->GetRenderWindow()) window->windowMovedOrResized();
+    const bool paused = renderingPaused;
+    renderingPaused = true;
+    view_->NotifyResized();
+    renderingPaused = paused;
 }
 
 void MainFrame::OnCloseWindow(wxCloseEvent& event) {
@@ -310,12 +349,11 @@ void MainFrame::OnHelp(wxCommandEvent&) {
 }
 
 void MainFrame::OnAbout(wxCommandEvent&) {
-    wxString credits;
-    wxTextFile file;
-    if (file.Open(wxString::FromUTF8(ProgramDirectory()) + "docs/license/credits.txt")) {
-        for (size_t i = 0; i < file.GetLineCount(); ++i) credits += file[i] + "\n";
-    }
-    ShowMessageBox(credits, _("About..."), wxOK, this);
+    const bool paused = renderingPaused;
+    renderingPaused = true;
+    AboutDialog dialog(this, AboutDialog::ReadCredits());
+    dialog.ShowModal();
+    renderingPaused = paused;
 }
 
 void MainFrame::ApplyPanelVisibility() {
@@ -341,4 +379,188 @@ void MainFrame::SetPanelsBusy() {
 void MainFrame::SetPanelsIdle() {
     for (auto& [name, entry] : toolPanels)
         if (entry.panel) entry.panel->SetCursor(*wxSTANDARD_CURSOR);
+}
+
+bool MainFrame::IsDocumentReady() const { return !opening && IsDocumentOpen(); }
+
+void MainFrame::UpdateRadio(wxUpdateUIEvent& event, bool checked) const {
+    const bool ready = IsDocumentReady();
+    event.Enable(ready);
+    event.Check(ready && checked);
+}
+
+void MainFrame::SetShadowMode(int mode) {
+    if (!IsDocumentReady()) return;
+    document_->settings().renderingMode = mode;
+    SelectShadowChoiceFromMode();
+}
+
+void MainFrame::SelectShadowChoiceFromMode() {
+    if (!document_) return;
+    const int entry = ShadowChoiceFromMode(document_->settings().renderingMode);
+    if (entry >= 0) shadowChoice->SetSelection(entry);
+}
+
+void MainFrame::OnShadowOn(wxCommandEvent&) { SetShadowMode(0); }
+void MainFrame::OnShadowOnWhenStop(wxCommandEvent&) { SetShadowMode(1); }
+void MainFrame::OnShadowOff(wxCommandEvent&) { SetShadowMode(3); }
+void MainFrame::OnShadowHeadLight(wxCommandEvent&) { SetShadowMode(4); }
+
+// "On When Stop" stands for mode 2 as well: the same setting while the camera moves.
+void MainFrame::OnUpdateShadowOn(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && document_->settings().renderingMode == 0);
+}
+void MainFrame::OnUpdateShadowOnWhenStop(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && ShadowChoiceFromMode(document_->settings().renderingMode) == 1);
+}
+void MainFrame::OnUpdateShadowOff(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && document_->settings().renderingMode == 3);
+}
+void MainFrame::OnUpdateShadowHeadLight(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && document_->settings().renderingMode == 4);
+}
+
+void MainFrame::OnShadowChoice(wxCommandEvent& event) {
+    const int mode = ShadowModeFromChoice(event.GetSelection());
+    if (mode >= 0 && IsDocumentReady()) document_->settings().renderingMode = mode;
+    if (view_) view_->FocusView();
+}
+
+void MainFrame::OnUpdateShadowChoice(wxUpdateUIEvent& event) { event.Enable(IsDocumentReady()); }
+
+// Arrow keys steer the camera; they never change the shadow selection.
+void MainFrame::OnShadowChoiceKeyDown(wxKeyEvent& event) {
+    if (!view_) return;
+    view_->FocusView();
+    view_->HandleKey(event);
+}
+void MainFrame::OnShadowChoiceChar(wxKeyEvent&) {}
+void MainFrame::OnShadowChoiceKeyUp(wxKeyEvent&) {}
+
+void MainFrame::SetPolygonReductionLevel(int level) {
+    if (IsDocumentReady()) document_->settings().reductionLevel = level;
+}
+
+void MainFrame::OnPolygonReductionLevel0(wxCommandEvent&) { SetPolygonReductionLevel(0); }
+void MainFrame::OnPolygonReductionLevel1(wxCommandEvent&) { SetPolygonReductionLevel(1); }
+void MainFrame::OnPolygonReductionLevel2(wxCommandEvent&) { SetPolygonReductionLevel(2); }
+void MainFrame::OnPolygonReductionLevel3(wxCommandEvent&) { SetPolygonReductionLevel(3); }
+void MainFrame::OnPolygonReductionLevel4(wxCommandEvent&) { SetPolygonReductionLevel(4); }
+void MainFrame::OnUpdatePolygonReductionLevel0(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && document_->settings().reductionLevel == 0);
+}
+void MainFrame::OnUpdatePolygonReductionLevel1(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && document_->settings().reductionLevel == 1);
+}
+void MainFrame::OnUpdatePolygonReductionLevel2(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && document_->settings().reductionLevel == 2);
+}
+void MainFrame::OnUpdatePolygonReductionLevel3(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && document_->settings().reductionLevel == 3);
+}
+void MainFrame::OnUpdatePolygonReductionLevel4(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && document_->settings().reductionLevel == 4);
+}
+
+void MainFrame::SetMoveMode(int mode) {
+    if (IsDocumentReady()) document_->settings().moveMode = mode;
+}
+
+void MainFrame::OnFlyMode(wxCommandEvent&) { SetMoveMode(0); }
+void MainFrame::OnWalkMode(wxCommandEvent&) { SetMoveMode(1); }
+void MainFrame::OnUpdateFlyMode(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && document_->settings().moveMode == 0);
+}
+void MainFrame::OnUpdateWalkMode(wxUpdateUIEvent& event) {
+    UpdateRadio(event, document_ && document_->settings().moveMode == 1);
+}
+
+void MainFrame::OnHome(wxCommandEvent&) {
+    if (!IsDocumentReady()) return;
+    SceneSettings& settings = document_->settings();
+    settings.current.position = settings.home.position;
+    settings.current.orientation = settings.home.orientation;
+    settings.current.fieldOfView = settings.home.fieldOfView;
+    Ogre::Camera* camera = document_->camera();
+    if (!camera) return;
+    const CameraSettings& home = settings.home;
+    if (Ogre::SceneNode* node = camera->getParentSceneNode()) {
+        node->setPosition(home.position.x, home.position.y, home.position.z);
+        node->setOrientation(home.orientation.w, home.orientation.x, home.orientation.y, home.orientation.z);
+    }
+    camera->setFOVy(Ogre::Radian(home.fieldOfView));
+}
+
+void MainFrame::OnUpdateHome(wxUpdateUIEvent& event) { event.Enable(IsDocumentReady()); }
+
+void MainFrame::OnUpdateHideDialogs(wxUpdateUIEvent& event) {
+    event.SetText(hideDialogs ? _("Show Dialogs") : _("Hide Dialogs"));
+}
+
+void MainFrame::TogglePanel(int commandId) {
+    for (auto& [name, entry] : toolPanels) {
+        if (entry.commandId != commandId) continue;
+        entry.visible = !entry.visible;
+    }
+    ApplyPanelVisibility();
+}
+
+void MainFrame::UpdatePanelItem(wxUpdateUIEvent& event, int commandId) const {
+    bool visible = false;
+    for (const auto& [name, entry] : toolPanels)
+        if (entry.commandId == commandId) visible = entry.visible;
+    event.Enable(!hideDialogs);
+    event.Check(visible);
+}
+
+void MainFrame::OnBackgroundPanel(wxCommandEvent&) { TogglePanel(kIdBackgroundPanel); }
+void MainFrame::OnPresetsPanel(wxCommandEvent&) { TogglePanel(kIdPresetsPanel); }
+void MainFrame::OnLightPanel(wxCommandEvent&) { TogglePanel(kIdLightPanel); }
+void MainFrame::OnUpdateBackgroundPanel(wxUpdateUIEvent& event) { UpdatePanelItem(event, kIdBackgroundPanel); }
+void MainFrame::OnUpdatePresetsPanel(wxUpdateUIEvent& event) { UpdatePanelItem(event, kIdPresetsPanel); }
+void MainFrame::OnUpdateLightPanel(wxUpdateUIEvent& event) { UpdatePanelItem(event, kIdLightPanel); }
+
+void MainFrame::OnUpdateStatusLine(wxUpdateUIEvent& event) { event.Enable(IsDocumentReady()); }
+
+void MainFrame::OnKeyDown(wxKeyEvent& event) {
+    if (view_)
+        view_->HandleKey(event);
+    else
+        event.Skip();
+}
+
+void MainFrame::OnSetFocus(wxFocusEvent& event) {
+    if (view_)
+        view_->FocusView();
+    else
+        event.Skip();
+}
+
+void MainFrame::UpdateStatusText() {
+    if (!IsDocumentOpen()) return;
+    const SceneSettings& settings = document_->settings();
+    StatusValues values;
+    values.eyeHeight = settings.current.eyeHeight;
+    values.lengthUnit = settings.lengthDisplayUnit;
+    values.lengthPrecision = settings.lengthDisplayPrecision;
+    values.fieldOfView = settings.current.fieldOfView;
+    values.movementSpeed = settings.current.movementSpeed;
+    values.time = settings.time;
+    values.timeScale = settings.timeScale;
+    values.latitude = settings.observerLatitude;
+    values.longitude = settings.observerLongitude;
+    if (view_ && view_->GetRenderWindow()) {
+        const Ogre::RenderTarget::FrameStats& stats = view_->GetRenderWindow()->getStatistics();
+        values.framesPerSecond = stats.lastFPS;
+        values.triangles = static_cast<int>(stats.triangleCount);
+        values.batches = static_cast<int>(stats.batchCount);
+    }
+    const std::array<std::string, 7> fields = FormatStatusFields(values);
+    wxStatusBar* status = GetStatusBar();
+    if (!status) return;
+    // Only changed fields are written: each write repaints the status line.
+    for (int i = 0; i < 7; ++i) {
+        const wxString text = wxString::FromUTF8(fields[i]);
+        if (status->GetStatusText(i + 1) != text) status->SetStatusText(text, i + 1);
+    }
 }

@@ -1,15 +1,15 @@
 // The main window: it owns the open document, its workspace and lock, and
 // the engine objects of the scene; the scene reaches it only through
 // OpenFile, which the application calls at start-up with the package beside
-// the executable.
+// the executable. Menus, toolbar and status line come from the generated
+// layout _MainFrame, whose handlers this class overrides.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
 
-#include <wx/frame.h>
-
+#include "_MainFrame.h"
 #include "IRenderingHost.h"
 #include "IViewOwner.h"
 #include "WorkspaceLock.h"
@@ -35,14 +35,7 @@ struct PresetSettings {
     int maxCaptureSize = 1024;
 };
 
-enum MainFrameCommand {
-    kCommandClose = 1006,
-    kCommandHideDialogs = 1017,
-    kCommandHelp = 1021,
-    kCommandAbout = 1022,
-};
-
-class MainFrame : public wxFrame, public IRenderingHost, public IViewOwner {
+class MainFrame : public _MainFrame, public IRenderingHost, public IViewOwner {
 public:
     MainFrame();
     ~MainFrame() override;
@@ -58,6 +51,9 @@ public:
 
     void ApplyPanelVisibility();
     void EnableWindows(bool enable);
+    // Writes status-line fields 1 to 7 from the document and the render
+    // window's statistics; does nothing without an open document.
+    void UpdateStatusText();
     void SetPanelsBusy();
     void SetPanelsIdle();
 
@@ -89,16 +85,69 @@ public:
     wxString antialiasing = "4";
     PresetSettings presetSettings;
 
+protected:
+    void OnCloseWindow(wxCloseEvent& event) override;
+    void OnSize(wxSizeEvent& event) override;
+    void OnKeyDown(wxKeyEvent& event) override;
+    void OnSetFocus(wxFocusEvent& event) override;
+
+    void OnClose(wxCommandEvent& event) override;
+    void OnShadowOn(wxCommandEvent& event) override;
+    void OnShadowOnWhenStop(wxCommandEvent& event) override;
+    void OnShadowOff(wxCommandEvent& event) override;
+    void OnShadowHeadLight(wxCommandEvent& event) override;
+    void OnUpdateShadowOn(wxUpdateUIEvent& event) override;
+    void OnUpdateShadowOnWhenStop(wxUpdateUIEvent& event) override;
+    void OnUpdateShadowOff(wxUpdateUIEvent& event) override;
+    void OnUpdateShadowHeadLight(wxUpdateUIEvent& event) override;
+    void OnPolygonReductionLevel0(wxCommandEvent& event) override;
+    void OnPolygonReductionLevel1(wxCommandEvent& event) override;
+    void OnPolygonReductionLevel2(wxCommandEvent& event) override;
+    void OnPolygonReductionLevel3(wxCommandEvent& event) override;
+    void OnPolygonReductionLevel4(wxCommandEvent& event) override;
+    void OnUpdatePolygonReductionLevel0(wxUpdateUIEvent& event) override;
+    void OnUpdatePolygonReductionLevel1(wxUpdateUIEvent& event) override;
+    void OnUpdatePolygonReductionLevel2(wxUpdateUIEvent& event) override;
+    void OnUpdatePolygonReductionLevel3(wxUpdateUIEvent& event) override;
+    void OnUpdatePolygonReductionLevel4(wxUpdateUIEvent& event) override;
+    void OnHideDialogs(wxCommandEvent& event) override;
+    void OnUpdateHideDialogs(wxUpdateUIEvent& event) override;
+    void OnBackgroundPanel(wxCommandEvent& event) override;
+    void OnPresetsPanel(wxCommandEvent& event) override;
+    void OnLightPanel(wxCommandEvent& event) override;
+    void OnUpdateBackgroundPanel(wxUpdateUIEvent& event) override;
+    void OnUpdatePresetsPanel(wxUpdateUIEvent& event) override;
+    void OnUpdateLightPanel(wxUpdateUIEvent& event) override;
+    void OnHelp(wxCommandEvent& event) override;
+    void OnAbout(wxCommandEvent& event) override;
+    void OnFlyMode(wxCommandEvent& event) override;
+    void OnWalkMode(wxCommandEvent& event) override;
+    void OnUpdateFlyMode(wxUpdateUIEvent& event) override;
+    void OnUpdateWalkMode(wxUpdateUIEvent& event) override;
+    void OnShadowChoice(wxCommandEvent& event) override;
+    void OnUpdateShadowChoice(wxUpdateUIEvent& event) override;
+    void OnShadowChoiceKeyDown(wxKeyEvent& event) override;
+    void OnShadowChoiceChar(wxKeyEvent& event) override;
+    void OnShadowChoiceKeyUp(wxKeyEvent& event) override;
+    void OnHome(wxCommandEvent& event) override;
+    void OnUpdateHome(wxUpdateUIEvent& event) override;
+    void OnUpdateStatusLine(wxUpdateUIEvent& event) override;
+
 private:
     void OnIdle(wxIdleEvent& event);
-    void OnSize(wxSizeEvent& event);
+    void OnViewSize(wxSizeEvent& event);
+    void ResizeView();
     void DestroyView();
     void DestroyRoot();
-    void OnCloseWindow(wxCloseEvent& event);
-    void OnClose(wxCommandEvent& event);
-    void OnHideDialogs(wxCommandEvent& event);
-    void OnHelp(wxCommandEvent& event);
-    void OnAbout(wxCommandEvent& event);
+    // A document is open and no open is under way.
+    bool IsDocumentReady() const;
+    void SetShadowMode(int mode);
+    void SelectShadowChoiceFromMode();
+    void UpdateRadio(wxUpdateUIEvent& event, bool checked) const;
+    void SetPolygonReductionLevel(int level);
+    void SetMoveMode(int mode);
+    void TogglePanel(int commandId);
+    void UpdatePanelItem(wxUpdateUIEvent& event, int commandId) const;
 
     Ogre::Root* root_ = nullptr;
     std::unique_ptr<QxData> document_;
@@ -106,4 +155,5 @@ private:
     WorkspaceLock lock_;
     wxBoxSizer* mainSizer_ = nullptr;
     IQxView* view_ = nullptr;
+    bool viewSizePending_ = false;
 };

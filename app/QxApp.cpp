@@ -115,7 +115,7 @@ int QxApp::FilterEvent(wxEvent& event) {
             return Event_Processed;
         }
         if (key == WXK_F1) {
-            wxCommandEvent help(wxEVT_MENU, kCommandHelp);
+            wxCommandEvent help(wxEVT_MENU, _MainFrame::kIdHelp);
             wxPostEvent(frame, help);
             return Event_Processed;
         }

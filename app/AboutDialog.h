@@ -1,0 +1,17 @@
+// The About box: the splash picture, the credits and a button that copies
+// the licence texts the product carries into a folder the user chooses.
+#pragma once
+
+#include "_AboutDialog.h"
+
+class AboutDialog : public _AboutDialog {
+public:
+    AboutDialog(wxWindow* parent, const wxString& credits);
+
+    // The credits file beside the executable, each line followed by "\n";
+    // empty when the file cannot be read.
+    static wxString ReadCredits();
+
+protected:
+    void OnCopyLicenseFiles(wxCommandEvent& event) override;
+};
