@@ -33,7 +33,7 @@ constexpr double kWallWalkX = 450;
 constexpr double kWallStartZ = -300;
 
 // The spiral stair turns about a post at (741, -311); its treads are wedges of
-// 18 degrees, the first starting on the post's west side, each 17.667 higher
+// 16 degrees, the first starting on the post's west side, each 17.667 higher
 // than the last, and climb anticlockwise seen from above (west, south, east).
 constexpr double kStairAxisX = 741;
 constexpr double kStairAxisZ = -311;
@@ -115,14 +115,14 @@ void StartAndSettle(ViewerProcess& viewer) {
 
 // Gives the main window the keyboard focus, holds `keys` (xdotool key names)
 // for `seconds`, then lets the last frames run.
-void HoldKeys(const std::string& keys, int seconds) {
+void HoldKeys(const std::string& keys, double seconds) {
     // A click into the view gives it the focus (setting the X input focus
     // alone does not reach the toolkit without a window manager).
     RunCommand(std::string("xdotool search --onlyvisible --name '^") + kMainWindow +
                "$' windowfocus --sync mousemove --window %1 450 335 click 1");
     usleep(300000);
     RunCommand("xdotool keydown " + keys);
-    sleep(seconds);
+    usleep(static_cast<useconds_t>(seconds * 1e6));
     RunCommand("xdotool keyup " + keys);
     sleep(1);
 }
@@ -145,12 +145,13 @@ Vec3 StopAndReadCamera(ViewerProcess& viewer) {
 TEST(Walk, WalkingIntoAWallStopsHitDepthShortOfIt) {
     ViewerProcess viewer;
     const Vec3 home{kWallWalkX, kEyeHeight, kWallStartZ};
-    PackHouse(viewer, HouseDescription(home, {kWallWalkX, kEyeHeight, kWallFaceZ - 100}, 200));
-    StartAndSettle(viewer);
+    const Vec3 ahead{kWallWalkX, kEyeHeight, kWallFaceZ - 100};
+    ASSERT_NO_FATAL_FAILURE(PackHouse(viewer, HouseDescription(home, ahead, 200)));
+    ASSERT_NO_FATAL_FAILURE(StartAndSettle(viewer));
 
-    // 275 to the wall at 200 per second: 3 s are plenty, even at a few frames
-    // per second (a frame advances at most 0.1 s).
-    HoldKeys("w", 3);
+    // 267 to go at 200 per second take 1.3 s; a frame advances at most 0.1 s,
+    // so 6 s still get there at three frames per second (a loaded machine).
+    HoldKeys("w", 6);
     const Vec3 camera = StopAndReadCamera(viewer);
 
     // The stop comes from single-precision ray distances a few metres long
@@ -167,16 +168,20 @@ TEST(Walk, WalkingIntoAWallStopsHitDepthShortOfIt) {
 
 TEST(Walk, WalkingRoundTheSpiralStairRaisesTheEyeStepByStep) {
     ViewerProcess viewer;
-    // At the foot of the first tread, facing along it. Holding W and A walks
-    // a circle of radius speed / turn rate: this speed makes it the walking
-    // line of the stair, so the walker follows the treads upwards.
-    const Vec3 home{kStairAxisX - kStairWalkRadius, kEyeHeight, kStairAxisZ};
-    PackHouse(viewer, HouseDescription(home, {home.x, kEyeHeight, 0}, kStairWalkRadius * kTurnSpeed));
-    StartAndSettle(viewer);
+    // On the floor just before the first tread, facing along it. Holding W
+    // and A walks a circle of radius speed / turn rate: this speed makes it
+    // the walking line of the stair, so the walker follows the treads upwards.
+    const Vec3 home{kStairAxisX - kStairWalkRadius, kEyeHeight, kStairAxisZ - 2};
+    const Vec3 along{home.x, kEyeHeight, 0};
+    ASSERT_NO_FATAL_FAILURE(PackHouse(viewer, HouseDescription(home, along, kStairWalkRadius * kTurnSpeed)));
+    ASSERT_NO_FATAL_FAILURE(StartAndSettle(viewer));
 
-    // 5 s turn the walker by at most 75 degrees (four treads and a part of
-    // the fifth), which keeps the eye below the upper floor's slab.
-    HoldKeys("w a", 5);
+    // 4 s turn the walker by at most 60 degrees, onto the fourth tread. The
+    // treads are 16 degrees wide; from the sixth (past 80 degrees) the eye
+    // would be inside the upper floor's slab, which the model leaves too
+    // little headroom under, and the floor below the eye would be the slab's
+    // underside. Two treads are reached even at three frames per second.
+    HoldKeys("w a", 4);
     const Vec3 camera = StopAndReadCamera(viewer);
 
     const double rise = camera.y - kEyeHeight;
