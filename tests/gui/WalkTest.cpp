@@ -154,8 +154,9 @@ TEST(Walk, WalkingIntoAWallStopsHitDepthShortOfIt) {
     HoldKeys("w", 6);
     const Vec3 camera = StopAndReadCamera(viewer);
 
-    // The stop comes from single-precision ray distances a few metres long
-    // (errors around 1e-4) and is logged with six significant digits; a
+    // The stop comes from single-precision ray distances and positions of a
+    // few metres (errors of a few 1e-5 cm) and is logged with six significant
+    // digits (1e-3 cm here); a
     // tenth of a millimetre covers both, while any error in the stop rule
     // (stopping at the wall, a step short, twice the hit depth) is far outside.
     constexpr double kTolerance = 0.01;
@@ -189,6 +190,7 @@ TEST(Walk, WalkingRoundTheSpiralStairRaisesTheEyeStepByStep) {
     const double radius = std::hypot(camera.x - kStairAxisX, camera.z - kStairAxisZ);
     std::printf("stair: eye rose %.3f cm (%.3f treads), %.2f cm from the stair axis\n", rise, treads, radius);
     EXPECT_GE(treads, 1.99) << "the eye did not climb at least two steps";
+    EXPECT_LE(treads, 5.01) << "the eye rose above the treads this walk can reach";
     // Standing on a tread: the eye is exactly its height above a tread top.
     EXPECT_NEAR(treads, std::round(treads), 0.01) << "the eye is not eye height above a tread";
     EXPECT_NEAR(radius, kStairWalkRadius, 5) << "the walker left the stair's walking line";
