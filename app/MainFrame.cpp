@@ -321,7 +321,13 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event) {
     }
     (void)event;
     renderingPaused = true;
-    if (IsDocumentOpen()) DumpProfile();
+    if (IsDocumentOpen()) {
+        DumpProfile();
+        // Where the session left the camera, for reading a walk back from the log.
+        const Vector3f& eye = document_->settings().current.position;
+        Ogre::LogManager::getSingleton().logMessage(
+            "Camera: " + Ogre::StringConverter::toString(Ogre::Vector3(eye.x, eye.y, eye.z)), Ogre::LML_NORMAL, false);
+    }
     if (wxGetKeyState(WXK_F7)) ExportLogArchive(false);
     GetRenderingMan().Reset();
     CloseDocument();

@@ -87,23 +87,25 @@ TEST(Startup, F7HeldExportsTheWorkspaceLogsCleansUpAndEnds) {
     const std::string stale = viewer.tmpDirectory() + "/QXTmp_STALE";
     fs::create_directory(stale);
     std::ofstream(stale + "/Tessarine.log") << "an old log\n";
-    const std::string archive = viewer.homeDirectory() + "/exported.zip";
+    // The save dialog opens in the program's working directory (its own
+    // folder) with the default name: accepting it needs no typing, which a
+    // loaded machine can garble.
+    const std::string archive = viewer.programDirectory() + "/TessarineLog.zip";
 
     RunCommand("xdotool keydown F7");
     viewer.Start();
     const bool dialog = viewer.WaitForWindow("Export a log file.");
     RunCommand("xdotool keyup F7");
     ASSERT_TRUE(dialog);
-    // Give the dialog the focus and replace its file name; a loaded machine
-    // needs the pauses for the dialog to take each step.
-    sleep(1);
-    RunCommand("xdotool search --onlyvisible --name '^Export a log file.$' windowfocus --sync");
-    RunCommand("xdotool key --delay 100 ctrl+a BackSpace");
-    RunCommand("xdotool type --delay 50 '" + archive + "'");
-    sleep(1);
-    RunCommand("xdotool key Return");
-    ASSERT_TRUE(viewer.WaitForWindow("Message"));
-    RunCommand("xdotool key Return");
+    bool exported = false;
+    for (int attempt = 0; attempt < 15 && !exported; ++attempt) {
+        sleep(1);
+        if ((exported = viewer.WaitForWindow("Message", 0))) break;
+        RunCommand("xdotool search --onlyvisible --name '^Export a log file.$' windowactivate --sync key Return 2>/dev/null");
+        exported = viewer.WaitForWindow("Message", 2);
+    }
+    ASSERT_TRUE(exported) << "no result message";
+    RunCommand("xdotool search --onlyvisible --name '^Message$' windowactivate --sync key Return 2>/dev/null");
     EXPECT_NE(viewer.Wait(20), -1) << "the program did not end";
     EXPECT_FALSE(viewer.WaitForWindow(kMainWindow, 1));
 

@@ -95,12 +95,16 @@ int ViewerProcess::Stop(int timeoutSeconds) {
 }
 
 bool ViewerProcess::WaitForWindow(const std::string& title, int timeoutSeconds) const {
-    // Without time to wait, look once; otherwise let xdotool wait for it.
-    const std::string pattern = " --onlyvisible --name '^" + title + "$' 2>/dev/null";
-    const std::string command = timeoutSeconds <= 0
-                                    ? "xdotool search" + pattern
-                                    : "timeout " + std::to_string(timeoutSeconds) + " xdotool search --sync" + pattern;
-    return !RunCommand(command).empty();
+    // Looks again until the deadline rather than using xdotool's own wait:
+    // a window that goes away while xdotool reads it (GTK's short-lived
+    // helper windows at start-up) makes xdotool give up with an X error.
+    const std::string command = "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    for (;;) {
+        if (!RunCommand(command).empty()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 }
 
 std::vector<std::string> ViewerProcess::Workspaces() const {
