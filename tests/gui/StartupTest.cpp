@@ -101,11 +101,11 @@ TEST(Startup, F7HeldExportsTheWorkspaceLogsCleansUpAndEnds) {
     for (int attempt = 0; attempt < 15 && !exported; ++attempt) {
         sleep(1);
         if ((exported = viewer.WaitForWindow("Message", 0))) break;
-        RunCommand("xdotool search --onlyvisible --name '^Export a log file.$' windowactivate --sync key Return 2>/dev/null");
+        RunCommand("xdotool search --onlyvisible --name '^Export a log file.$' windowfocus --sync key Return 2>/dev/null");
         exported = viewer.WaitForWindow("Message", 2);
     }
     ASSERT_TRUE(exported) << "no result message";
-    RunCommand("xdotool search --onlyvisible --name '^Message$' windowactivate --sync key Return 2>/dev/null");
+    RunCommand("xdotool search --onlyvisible --name '^Message$' windowfocus --sync key Return 2>/dev/null");
     EXPECT_NE(viewer.Wait(20), -1) << "the program did not end";
     EXPECT_FALSE(viewer.WaitForWindow(kMainWindow, 1));
 
