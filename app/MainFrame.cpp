@@ -23,6 +23,7 @@
 
 #include "AboutDialog.h"
 #include "ApplicationGlobals.h"
+#include "_MessageProgressDialog.h"
 #include "EmbeddedView.h"
 #include "RenderingMan.h"
 #include "SceneConstants.h"
@@ -38,15 +39,23 @@
 namespace {
 
 // The modeless "Loading a file..." window shown while a package is read.
+// The "Loading a file..." window on the generated layout.
+class MessageProgressDialog : public _MessageProgressDialog {
+public:
+    MessageProgressDialog(wxWindow* parent, const wxString& message) : _MessageProgressDialog(parent) {
+        // Its caption names what it is doing; error boxes carry the product name.
+        SetTitle(message);
+        messageText->SetLabel(message);
+        Fit();
+    }
+};
+
 class MessageProgressWindow : public IOpenProgress {
 public:
     explicit MessageProgressWindow(wxWindow* parent) : parent_(parent) {}
     ~MessageProgressWindow() override { Close(); }
     void Show(const std::string& message) override {
-        dialog_ = new wxDialog(parent_, wxID_ANY, kProductName, wxDefaultPosition, wxDefaultSize, wxCAPTION);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(new wxStaticText(dialog_, wxID_ANY, wxString::FromUTF8(message)), 0, wxALL, 20);
-        dialog_->SetSizerAndFit(sizer);
+        dialog_ = new MessageProgressDialog(parent_, wxString::FromUTF8(message));
         dialog_->CentreOnParent();
         dialog_->Show();
         wxYield();
@@ -60,7 +69,7 @@ public:
 
 private:
     wxWindow* parent_;
-    wxDialog* dialog_ = nullptr;
+    MessageProgressDialog* dialog_ = nullptr;
 };
 
 constexpr const char* kMainViewport = "MainViewport";

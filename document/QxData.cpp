@@ -79,6 +79,7 @@ void QxData::Reset() {
     currentSet_ = -1;
     nodeCounter_ = 0;
     nameMap_.clear();
+    presets_.clear();
     packagePath_.clear();
     workspacePath_.clear();
     sceneBounds_.setNull();
@@ -199,6 +200,7 @@ void QxData::ReadWorkspaceFiles() {
     if (!settings_.bounds.empty) {
         sceneBounds_.setExtents(ToOgre(settings_.bounds.minimum), ToOgre(settings_.bounds.maximum));
     }
+    presets_ = ReadPresetsFile(workspacePath_, fileVersion_);
     ReadNameMap(workspacePath_, nameMap_);
 }
 

@@ -13,6 +13,7 @@
 
 #include "KDTreeBuildingThread.h"
 #include "NameMapFile.h"
+#include "PresetsFile.h"
 #include "ProfileHooks.h"
 #include "SceneRecords.h"
 #include "SceneSettings.h"
@@ -85,6 +86,8 @@ public:
     int currentObjectSet() const { return currentSet_; }
     ObjectSet* CurrentSet();
     const NameMap& nameMap() const { return nameMap_; }
+    PresetList& presets() { return presets_; }
+    const PresetList& presets() const { return presets_; }
     SceneSettings& settings() { return settings_; }
     const SceneSettings& settings() const { return settings_; }
     const Ogre::AxisAlignedBox& sceneBounds() const { return sceneBounds_; }
@@ -115,6 +118,7 @@ private:
     int currentSet_ = -1;
     int nodeCounter_ = 0;
     NameMap nameMap_;
+    PresetList presets_;
     SceneSettings settings_;
     Ogre::AxisAlignedBox sceneBounds_;
     std::unique_ptr<KDTreeBuildingThread> treeThread_;

@@ -58,6 +58,7 @@ TEST_F(HeadlessEngine, SwitchingSetsRecreatesOnlyTheDifferingInstances) {
     document_ = std::make_unique<QxData>(root_);
     ASSERT_TRUE(document_->Open(package, temp / "ws"));
     ASSERT_GE(document_->objectSets().size(), 2u);
+    EXPECT_GE(document_->presets().size(), 7u) << "five views, a camera animation and a tour";
 
     // Select set 0 explicitly (the stored index may name either set).
     document_->SelectObjectSet(0);

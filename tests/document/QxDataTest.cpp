@@ -6,6 +6,7 @@
 
 #include "NameMapFile.h"
 #include "QxData.h"
+#include "PresetsFile.h"
 #include "RawZipWriter.h"
 #include "SceneRecordsFile.h"
 #include "TempDirectory.h"
@@ -31,6 +32,7 @@ void WritePackage(const std::string& path, const std::string& sceneDat) {
     zip.AddFile("scene.dat", sceneDat);
     zip.AddFile("name_map.dat", AsString(EncodeNameMap({{"GEN-1", "mylamp"}})));
     zip.AddFile("scene.zip", "");
+    zip.AddFile("presets.dat", AsString(EncodePresets({}, kCurrentSceneVersion)));
     zip.WriteTo(path);
 }
 }  // namespace
@@ -107,5 +109,23 @@ TEST(QxData, FilesBeforeTheLightListGetTheDefaultLights) {
         const float diagonal = std::sqrt(3.0f);
         EXPECT_FLOAT_EQ(main.range, 2 * diagonal);
         EXPECT_FLOAT_EQ(main.attenuationQuadratic, 4 / ((2 * diagonal) * (2 * diagonal)));
+    }
+}
+
+TEST(QxData, APackageWithoutPresetsIsRefused) {
+    TempDirectory temp;
+    SceneRecords records;
+    records.objectSets.resize(1);
+    RawZipWriter zip;
+    zip.AddFile("scene.dat", AsString(EncodeSceneRecords(records, kCurrentSceneVersion)));
+    zip.AddFile("name_map.dat", AsString(EncodeNameMap({})));
+    zip.WriteTo(temp / "Viewer.zts");
+    fs::create_directory(temp / "ws");
+    QxData document(nullptr);
+    try {
+        document.Open(temp / "Viewer.zts", temp / "ws");
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Invalid format - presets.dat");
     }
 }

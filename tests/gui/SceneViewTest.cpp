@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "NameMapFile.h"
+#include "PresetsFile.h"
 #include "RawZipWriter.h"
 #include "SceneLightFactory.h"
 #include "SceneRecordsFile.h"
@@ -34,6 +35,7 @@ void WritePackage(const std::string& path, const ObjectSet& set, const RawZipWri
     zip.AddFile("scene.dat", AsString(EncodeSceneRecords(records, kCurrentSceneVersion)));
     zip.AddFile("name_map.dat", AsString(EncodeNameMap({})));
     zip.AddFile("scene.zip", AsString(resources.Finish()));
+    zip.AddFile("presets.dat", AsString(EncodePresets({}, kCurrentSceneVersion)));
     zip.WriteTo(path);
 }
 

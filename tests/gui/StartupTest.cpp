@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "NameMapFile.h"
+#include "PresetsFile.h"
 #include "RawZipWriter.h"
 #include "SceneLightFactory.h"
 #include "SceneRecordsFile.h"
@@ -36,6 +37,8 @@ void WriteRecordsOnlyPackage(const std::string& path) {
     zip.AddFile("scene.dat", std::string(scene.begin(), scene.end()));
     zip.AddFile("name_map.dat", std::string(names.begin(), names.end()));
     zip.AddFile("scene.zip", std::string(resources.begin(), resources.end()));
+    const auto presets = EncodePresets({}, kCurrentSceneVersion);
+    zip.AddFile("presets.dat", std::string(presets.begin(), presets.end()));
     zip.WriteTo(path);
 }
 
