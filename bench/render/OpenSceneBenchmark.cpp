@@ -50,8 +50,9 @@ int main() {
     wxInitializer wx;
     const std::string package = std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
 
+    // The engine's log goes beside the benchmark, not into the working directory.
     auto* logs = new Ogre::LogManager;
-    logs->createLog("bench_open_scene.log", true, false, false);
+    logs->createLog(std::string(TESSARINE_BINARY_DIR) + "/bench_open_scene.log", true, false, false);
     Ogre::Root root("", "", "");
     for (const char* plugin : {"Plugin_OctreeSceneManager", "RenderSystem_GL", "Codec_FreeImage"})
         root.loadPlugin(std::string(TESSARINE_OGRE_PLUGIN_DIR) + "/" + plugin);
@@ -85,6 +86,7 @@ int main() {
     std::cout << "unpack + load all meshes: " << baseline * 1000 << " ms\n"
               << "open -> first frame:      " << open * 1000 << " ms\n"
               << "  of which the document's open: " << documentOpen * 1000 << " ms\n"
+              << "  and the first frame:          " << (open - documentOpen) * 1000 << " ms\n"
               << "ratio: " << open / baseline << " (goal <= 1.5)\n"
               << "still frame at 1280x720:  " << frameSeconds * 1000 << " ms (" << 1 / frameSeconds
               << " fps, " << window->getStatistics().triangleCount << " triangles)\n";
