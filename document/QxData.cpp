@@ -1,5 +1,7 @@
 #include "QxData.h"
 
+#include <Overlay/OgreOverlaySystem.h>
+
 #include <Ogre.h>
 #include <sys/stat.h>
 
@@ -113,6 +115,8 @@ void QxData::CreateSceneManager() {
         octree = octree || type->typeName == "OctreeSceneManager";
     sceneManager_ = root_->createSceneManager(octree ? Ogre::String("OctreeSceneManager") : Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, name);
     sceneManager_->setShadowIndexBufferSize(kShadowIndexBufferSize);
+    if (Ogre::OverlaySystem* overlays = GetRenderingMan().overlaySystem())
+        sceneManager_->addRenderQueueListener(overlays);
 }
 
 void QxData::CreateCamera(float nearClip) {

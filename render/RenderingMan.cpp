@@ -1,6 +1,7 @@
 #include "RenderingMan.h"
 
 #include <Ogre.h>
+#include <Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
 #include <cctype>
@@ -35,9 +36,18 @@ void RenderSystemListener::eventOccurred(const Ogre::String& eventName, const Og
     }
 }
 
+RenderingMan::RenderingMan() = default;
+
+// The overlay system must go before its root: a process that ends without
+// Reset leaves it to the operating system rather than delete it too late.
+RenderingMan::~RenderingMan() { (void)overlaySystem_.release(); }
+
 void RenderingMan::Initialise(Ogre::Root* root) {
     Reset();
     root_ = root;
+    // Created before the resource groups are initialised, so that font and
+    // overlay scripts are parsed with them.
+    overlaySystem_ = std::make_unique<Ogre::OverlaySystem>();
     renderSystem_ = AcquireRenderSystem();
     root_->setRenderSystem(renderSystem_);
     root_->initialise(false, "OGRE Render Window");
@@ -53,6 +63,7 @@ void RenderingMan::Initialise(Ogre::Root* root) {
 
 void RenderingMan::Reset() {
     viewportTable.clear();
+    overlaySystem_.reset();
     if (renderSystem_) renderSystem_->removeListener(&renderSystemListener_);
     root_ = nullptr;
     renderSystem_ = nullptr;

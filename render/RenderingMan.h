@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 class IRenderingHost;
 namespace Ogre {
 class Camera;
+class OverlaySystem;
 class RenderTarget;
 class Root;
 class Viewport;
@@ -34,8 +36,8 @@ public:
     static constexpr std::uint32_t kTextureShadows = 4;
     static constexpr std::uint32_t kAmbientOcclusion = 8;
 
-    RenderingMan() = default;
-    virtual ~RenderingMan() = default;
+    RenderingMan();
+    virtual ~RenderingMan();
     RenderingMan(const RenderingMan&) = delete;
     RenderingMan& operator=(const RenderingMan&) = delete;
 
@@ -65,6 +67,9 @@ public:
 
     Ogre::Root* root() const { return root_; }
     Ogre::RenderSystem* renderSystem() const { return renderSystem_; }
+    // The overlay component of the current root: every scene manager of the
+    // root renders its overlays through it. Null between Reset and Initialise.
+    Ogre::OverlaySystem* overlaySystem() const { return overlaySystem_.get(); }
     RenderSystemListener& renderSystemListener() { return renderSystemListener_; }
 
     std::map<std::string, Ogre::Viewport*> viewportTable;
@@ -84,6 +89,7 @@ private:
     Ogre::Root* root_ = nullptr;
     Ogre::RenderSystem* renderSystem_ = nullptr;
     RenderSystemListener renderSystemListener_;
+    std::unique_ptr<Ogre::OverlaySystem> overlaySystem_;
 };
 
 // The process-wide instance.

@@ -1,5 +1,8 @@
 #include "EmbeddedView.h"
 
+#include "ILightSelection.h"
+#include "LightPick.h"
+
 #include <Ogre.h>
 
 #include <algorithm>
@@ -98,11 +101,26 @@ void EmbeddedView::SetUpScene() {
     navigationHost_ = std::make_unique<ViewNavigationHost>(*document->camera(), navigator_.rayTrace, *document, *this);
     UpdateSpeeds();
     EnsureAtmosphere();
+    DetachRenderQueueListener();
+    renderQueueListener_ = std::make_unique<QxRenderQueueListener>(*this, *document);
+    scene->addRenderQueueListener(renderQueueListener_.get());
+    listenedScene_ = scene;
+}
+
+void EmbeddedView::DetachRenderQueueListener() {
+    // The scene manager may already be gone with its document; it is asked
+    // only while it is still the document's.
+    QxData* document = owner_.LoadedDocument();
+    if (listenedScene_ && document && document->sceneManager() == listenedScene_)
+        listenedScene_->removeRenderQueueListener(renderQueueListener_.get());
+    listenedScene_ = nullptr;
+    renderQueueListener_.reset();
 }
 
 void EmbeddedView::ReleaseRenderWindow() {
     if (HasCapture()) ReleaseMouse();
     navigationHost_.reset();
+    DetachRenderQueueListener();
     if (navigator_.renderWindow) {
         if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->destroyRenderTarget(navigator_.renderWindow);
         navigator_.renderWindow = nullptr;
@@ -194,10 +212,52 @@ void EmbeddedView::OnLeftUp(wxMouseEvent& event) {
     if (event.RightIsDown()) {
         Anchor(event);
     } else {
+        if (event.GetX() == navigator_.state.anchorX && event.GetY() == navigator_.state.anchorY)
+            PickLightAtAnchor(event.ControlDown());
         // Releasing the left button stops a running time of day.
         document->settings().timeScale = 0;
     }
     if (HasCapture()) ReleaseMouse();
+}
+
+// A click without drag selects the light nearest to the ray through the
+// clicked point; with Ctrl it toggles that light in the selection instead.
+void EmbeddedView::PickLightAtAnchor(bool toggle) {
+    QxData* document = owner_.LoadedDocument();
+    ObjectSet* set = document ? document->CurrentSet() : nullptr;
+    ILightSelection* selection = owner_.LightSelection();
+    if (!set || !selection) return;
+    int width = 1, height = 1;
+    wxPanel::GetClientSize(&width, &height);
+    const Ogre::Camera& camera = *document->camera();
+    const Ogre::Ray ray = camera.getCameraToViewportRay(float(navigator_.state.anchorX) / float(std::max(width, 1)),
+                                                        float(navigator_.state.anchorY) / float(std::max(height, 1)));
+    std::vector<LightPickCandidate> candidates;
+    for (std::size_t i = 0; i < set->lights.size(); ++i) {
+        const SceneLight& light = set->lights[i];
+        LightPickCandidate candidate;
+        candidate.index = static_cast<int>(i);
+        candidate.name = light.name;
+        candidate.type = light.type;
+        candidate.hasEngineLight = !light.engineLights.empty();
+        if (candidate.hasEngineLight) {
+            const Ogre::Vector3 p = light.engineLights.front()->getDerivedPosition();
+            candidate.position = Vec3(p.x, p.y, p.z);
+        }
+        candidates.push_back(candidate);
+    }
+    const Ogre::Vector3 origin = camera.getDerivedPosition(), direction = ray.getDirection();
+    const int hit = PickLight(Vec3(origin.x, origin.y, origin.z), Vec3(direction.x, direction.y, direction.z),
+                              candidates, document->settings().current.fieldOfView);
+    if (!toggle) {
+        selection->ClearLightSelection();
+        if (hit >= 0) selection->SelectLight(hit);
+    } else if (hit >= 0) {
+        if (selection->IsLightSelected(hit))
+            selection->DeselectLight(hit);
+        else
+            selection->SelectLight(hit);
+    }
 }
 
 void EmbeddedView::OnRightDown(wxMouseEvent& event) {

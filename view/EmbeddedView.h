@@ -10,6 +10,7 @@
 
 #include "IQxView.h"
 #include "NavigationTypes.h"
+#include "QxRenderQueueListener.h"
 #include "RayTrace.h"
 
 class IViewOwner;
@@ -64,6 +65,8 @@ public:
     NavigatorState& navigatorState() { return navigator_.state; }
 
 private:
+    void DetachRenderQueueListener();
+    void PickLightAtAnchor(bool toggle);
     bool SceneLoaded() const;
     void OnEraseBackground(wxEraseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
@@ -77,4 +80,7 @@ private:
     IViewOwner& owner_;
     ViewNavigator navigator_;
     std::unique_ptr<ViewNavigationHost> navigationHost_;
+    // Added to the scene manager by SetUpScene, removed before the scene goes.
+    std::unique_ptr<QxRenderQueueListener> renderQueueListener_;
+    Ogre::SceneManager* listenedScene_ = nullptr;
 };

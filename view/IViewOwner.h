@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+class ILightSelection;
 class QxData;
 
 class IViewOwner {
@@ -17,4 +18,7 @@ public:
     virtual bool IsClosing() const = 0;
     virtual wxString AntialiasingPreference() const = 0;
     virtual void OnFrameRendered() = 0;
+    // The light panel's selection, which a click on a light changes; null
+    // while the frame has no light panel.
+    virtual ILightSelection* LightSelection() { return nullptr; }
 };
