@@ -11,6 +11,7 @@
 #include "TempDirectory.h"
 #include "TourAnimationPreset.h"
 #include "ViewPreset.h"
+#include "SceneLightExpectations.h"
 
 namespace {
 
@@ -108,28 +109,7 @@ void ExpectLightsEqual(const std::vector<SceneLight>& expected, const std::vecto
     }
     ASSERT_EQ(expected.size(), actual.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const SceneLight e = Visible(expected[i], version);
-        const SceneLight& a = actual[i];
-        EXPECT_EQ(e.name, a.name);
-        EXPECT_EQ(e.on, a.on);
-        EXPECT_EQ(e.type, a.type);
-        EXPECT_EQ(e.intensity, a.intensity);
-        EXPECT_EQ(e.diffuse, a.diffuse);
-        EXPECT_EQ(e.specular, a.specular);
-        EXPECT_EQ(e.position, a.position);
-        EXPECT_EQ(e.direction, a.direction);
-        EXPECT_EQ(e.range, a.range);
-        EXPECT_EQ(e.attenuationConstant, a.attenuationConstant);
-        EXPECT_EQ(e.attenuationLinear, a.attenuationLinear);
-        EXPECT_EQ(e.attenuationQuadratic, a.attenuationQuadratic);
-        EXPECT_EQ(e.spotInner, a.spotInner);
-        EXPECT_EQ(e.spotOuter, a.spotOuter);
-        EXPECT_EQ(e.spotFalloff, a.spotFalloff);
-        EXPECT_EQ(e.castShadows, a.castShadows);
-        EXPECT_EQ(e.defaultOn, a.defaultOn);
-        EXPECT_EQ(e.defaultIntensity, a.defaultIntensity);
-        EXPECT_EQ(e.defaultDiffuse, a.defaultDiffuse);
-        EXPECT_EQ(e.defaultSpecular, a.defaultSpecular);
+        ExpectSameLightRecord(Visible(expected[i], version), actual[i]);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "TextImageRenderer.h"
 #include "ViewPreset.h"
 #include "WorkspaceFiles.h"
+#include "SceneLightExpectations.h"
 
 namespace {
 
@@ -111,28 +112,16 @@ protected:
     PackDescription description_;
 };
 
-void ExpectSameLight(const SceneLight& e, const SceneLight& a, std::uint32_t version) {
-    const bool defaults = version >= kSceneVersionWithDefaultLightState;
-    EXPECT_EQ(e.name, a.name);
-    EXPECT_EQ(e.on, a.on);
-    EXPECT_EQ(e.type, a.type);
-    EXPECT_EQ(e.intensity, a.intensity);
-    EXPECT_EQ(e.diffuse, a.diffuse);
-    EXPECT_EQ(e.specular, a.specular);
-    EXPECT_EQ(e.position, a.position);
-    EXPECT_EQ(e.direction, a.direction);
-    EXPECT_EQ(e.range, a.range);
-    EXPECT_EQ(e.attenuationConstant, a.attenuationConstant);
-    EXPECT_EQ(e.attenuationLinear, a.attenuationLinear);
-    EXPECT_EQ(e.attenuationQuadratic, a.attenuationQuadratic);
-    EXPECT_EQ(e.spotInner, a.spotInner);
-    EXPECT_EQ(e.spotOuter, a.spotOuter);
-    EXPECT_EQ(e.spotFalloff, a.spotFalloff);
-    EXPECT_EQ(e.castShadows, a.castShadows);
-    EXPECT_EQ(defaults ? e.defaultOn : e.on, a.defaultOn);
-    EXPECT_EQ(defaults ? e.defaultIntensity : e.intensity, a.defaultIntensity);
-    EXPECT_EQ(defaults ? e.defaultDiffuse : e.diffuse, a.defaultDiffuse);
-    EXPECT_EQ(defaults ? e.defaultSpecular : e.specular, a.defaultSpecular);
+// Files older than the default light state carry none: the reader takes the
+// current state as the default.
+void ExpectSameLight(SceneLight e, const SceneLight& a, std::uint32_t version) {
+    if (version < kSceneVersionWithDefaultLightState) {
+        e.defaultOn = e.on;
+        e.defaultIntensity = e.intensity;
+        e.defaultDiffuse = e.diffuse;
+        e.defaultSpecular = e.specular;
+    }
+    ExpectSameLightRecord(e, a);
 }
 
 TEST_P(PackerRoundTrip, EveryRecordReadsBackWithTheViewersReaders) {
