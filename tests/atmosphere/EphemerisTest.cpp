@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "UtcTime.h"
+
 #include <cmath>
 
 using namespace Welkin;
@@ -12,18 +14,6 @@ namespace {
 
 constexpr double kDeg = M_PI / 180.0;
 
-LocalTime Utc(int y, int mo, int d, int h, int mi, double s = 0.0) {
-    LocalTime t;
-    t.year = y;
-    t.month = mo;
-    t.day = d;
-    t.hour = h;
-    t.minutes = mi;
-    t.seconds = s;
-    t.timeZone = 0.0;
-    t.dst = false;
-    return t;
-}
 
 // Dynamical time as the worked examples give it: the engine adds 65 s itself.
 LocalTime FromDynamicalTime(int y, int mo, int d, int h, int mi, double s = 0.0) {

@@ -3,22 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "UtcTime.h"
+
 using namespace Welkin;
 
 namespace {
 
-LocalTime Utc(int y, int mo, int d, int h, int mi, double s = 0.0) {
-    LocalTime t;
-    t.year = y;
-    t.month = mo;
-    t.day = d;
-    t.hour = h;
-    t.minutes = mi;
-    t.seconds = s;
-    t.timeZone = 0.0;
-    t.dst = false;
-    return t;
-}
 
 TEST(LocalTime, DefaultsAndConfiguredDefaults) {
     Configuration::Clear();
