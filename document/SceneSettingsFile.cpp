@@ -45,20 +45,6 @@ int ClampToInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-// ARGB packing as the engine does it, but rounding (not truncating) each
-// channel, so a written colour reads back as the same colour.
-ColourF ColourFromArgb(std::uint32_t argb) {
-    return ColourF{((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
-                   ((argb >> 24) & 0xFF) / 255.0f};
-}
-
-std::uint32_t ArgbFromColour(const ColourF& colour) {
-    auto channel = [](float value) {
-        const float clamped = std::clamp(value, 0.0f, 1.0f);
-        return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f);
-    };
-    return channel(colour.a) << 24 | channel(colour.r) << 16 | channel(colour.g) << 8 | channel(colour.b);
-}
 
 // Reads keys from a wxFileConfig, taking the default for a missing key or
 // a value that is no valid number of the field's kind.
@@ -336,6 +322,21 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 }  // namespace
+
+// ARGB packing as the engine does it, but rounding (not truncating) each
+// channel, so a written colour reads back as the same colour.
+ColourF ColourFromArgb(std::uint32_t argb) {
+    return ColourF{((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                   ((argb >> 24) & 0xFF) / 255.0f};
+}
+
+std::uint32_t ArgbFromColour(const ColourF& colour) {
+    auto channel = [](float value) {
+        const float clamped = std::clamp(value, 0.0f, 1.0f);
+        return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f);
+    };
+    return channel(colour.a) << 24 | channel(colour.r) << 16 | channel(colour.g) << 8 | channel(colour.b);
+}
 
 void ReadSceneSettings(const std::string& workspacePath, std::uint32_t sceneVersion, SceneSettings& settings) {
     const std::string bytes = ReadFileBytes(workspacePath + "/" + kSceneSettingsFileName);

@@ -29,5 +29,10 @@ SceneSettings ReadSceneSettings(const std::string& workspacePath, std::uint32_t 
 // fields of image overlays and the derived fields are not stored; seasons
 // of files up to 2002 are written in their old numbering). Throws
 // std::runtime_error when the file cannot be written.
+// Colours are stored as signed 32-bit ARGB values. The packing rounds each
+// channel, so that a written colour reads back as the same colour.
+ColourF ColourFromArgb(std::uint32_t argb);
+std::uint32_t ArgbFromColour(const ColourF& colour);
+
 void WriteSceneSettings(const std::string& filePath, const SceneSettings& settings,
                         std::uint32_t sceneVersion = kCurrentSceneVersion);

@@ -17,6 +17,7 @@
 #include "Packer.h"
 #include "PresetsFile.h"
 #include "SceneRecordsFile.h"
+#include "SceneSettingsFile.h"
 #include "TempDirectory.h"
 #include "TextImageRenderer.h"
 #include "ViewPreset.h"
@@ -84,7 +85,7 @@ std::string Description() {
      "entities": [{"model": "Cube", "position": [300, 0, 0]}]}
   ],
   "settings": {"CameraPosition": [1, 2, 3], "CameraLookAt": [0, 0, -10], "Time": 2455013.541666666500,
-               "Season": 4, "BackgroundSettings": [{"Type": "Cloudy", "WindSpeed": 7.5}],
+               "Season": 4, "BackgroundSettings": [{"Type": "Cloudy1", "WindSpeed": 7.5}],
                "ConstTable": {"HitDepth": 6}, "CurrentObjectSetHint": "first = \"one\"; #1"},
   "presets": [
     {"type": "view", "name": "Front \u00e9", "position": [0, 160, 500], "lookAt": [0, 100, 0], "objectSet": 1, "lights": "set"},
@@ -245,23 +246,29 @@ TEST_P(PackerRoundTrip, EveryRecordReadsBackWithTheViewersReaders) {
     EXPECT_NEAR(2455013.5416666665, number, 1e-9);
     EXPECT_TRUE(cfg.Read("/Settings/ConstTable/HitDepth", &number));
     EXPECT_EQ(6.0, number);
-    EXPECT_EQ(4, cfg.ReadLong("/Settings/Season", -1));
+    // Older files number their seasons the old way: autumn was 3 up to 2002.
+    EXPECT_EQ(version > kLastSceneVersionWithOldSeasons ? 4 : 3, cfg.ReadLong("/Settings/Season", -1));
     EXPECT_EQ("first = \"one\"; #1", cfg.Read("/Settings/CurrentObjectSetHint", "").ToStdString(wxConvUTF8));
-    EXPECT_EQ(version >= 1004 ? 1 : -1, cfg.ReadLong("/Settings/BackgroundSettings/Count", -1));
+    // The whole table of weather types, with the one the description changed.
+    EXPECT_EQ(version >= 1004 ? 9 : -1, cfg.ReadLong("/Settings/BackgroundSettings/Count", -1));
+    const SceneSettings read = ReadSceneSettings(ws, version);
+    EXPECT_EQ(4, read.season);
+    EXPECT_FLOAT_EQ(version >= 1004 ? 7.5f : 20.0f, FindBackgroundSetting(read.backgroundSettings, "Cloudy1").windSpeed);
     // The world box covers both sets: set 1 moves its cube to x = 300 under
     // a root turned by 90 degrees, so it lands near z = -300.
     EXPECT_TRUE(cfg.Read("/Settings/AllWorldAABB/MinZ", &number));
     EXPECT_LT(number, -290);
     if (version >= kSceneVersionWithLights) {
         EXPECT_EQ(2, cfg.ReadLong("/Settings/CustomOverlay/Count", -1));
-        EXPECT_EQ("Line one\nLine = two", cfg.Read("/Settings/CustomOverlay/0/Text", "").ToStdString(wxConvUTF8));
-        for (int i = 0; i < 2; ++i) {
-            const std::string image =
-                cfg.Read(wxString::Format("/Settings/CustomOverlay/%d/ImageFileName", i), "").ToStdString();
-            EXPECT_EQ(39u, image.size());
-            EXPECT_TRUE(std::ifstream(ws + "/overlays/" + image).good()) << image;
+        // Stored in name order, as the viewer keeps them.
+        ASSERT_EQ(2u, read.customOverlays.size());
+        EXPECT_EQ("Line one\nLine = two", read.customOverlays.at("CustomText").text);
+        for (const auto& [name, overlay] : read.customOverlays) {
+            EXPECT_EQ(39u, overlay.imageFileName.size()) << name;
+            EXPECT_TRUE(std::ifstream(ws + "/overlays/" + overlay.imageFileName).good()) << overlay.imageFileName;
         }
-        EXPECT_EQ("tex.png", cfg.Read("/Settings/CustomOverlay/1/OrgImagePath", "").AfterLast('/').ToStdString());
+        EXPECT_EQ("tex.png", wxString::FromUTF8(read.customOverlays.at("CustomImage").originalImagePath)
+                                 .AfterLast('/').ToStdString());
     } else {
         EXPECT_EQ(-1, cfg.ReadLong("/Settings/CustomOverlay/Count", -1));
     }
@@ -313,6 +320,7 @@ TEST(Packer, DescriptionMistakesAreNamed) {
         {R"({"objectSets": [{"entities": [{"model": "x", "position": [1, 2]}]}]})", "object set 0"},
         {R"({"objectSets": [{"lights": [{"name": "L", "type": "area"}]}]})", "area"},
         {R"({"objectSets": [{}], "presets": [{"type": "movie"}]})", "preset 0"},
+        {R"({"objectSets": [{}], "settings": {"BackgroundSettings": [{"Type": "Drizzle"}]}})", "Drizzle"},
         {R"({"models": {"Trees": {"billboards": {"texture": "t.png", "quads": [{}]}}}, "objectSets": [{}]})", "Billboards"},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "PackDescription.h"
+#include "SceneSettingsFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -322,57 +323,56 @@ ModelDescription ParseModel(const std::string& name, const json& m, const std::s
     return model;
 }
 
+// A weather row of the description onto the viewer's table of weather types.
+void ParseWeatherType(const json& w, BackgroundSettings& table) {
+    const std::string type = Get<std::string>(w, "Type", "");
+    BackgroundSetting* row = FindExactBackgroundSetting(table, type);
+    if (!row) throw PackError("BackgroundSettings: unknown weather type '" + type + "'");
+    row->windSpeed = Get<float>(w, "WindSpeed", row->windSpeed);
+    row->sunLightBrightness = Get<float>(w, "SunLightBrightness", row->sunLightBrightness);
+    row->sunLightContrast = Get<float>(w, "SunLightContrast", row->sunLightContrast);
+}
+
+ColourBytes GetColourBytes(const json& o, ColourBytes colour) {
+    colour.r = Get<int>(o, "ColorR", colour.r);
+    colour.g = Get<int>(o, "ColorG", colour.g);
+    colour.b = Get<int>(o, "ColorB", colour.b);
+    colour.a = Get<int>(o, "ColorA", colour.a);
+    return colour;
+}
+
 void ParseSettings(const json& s, SceneSettings& out) {
     auto num = [&](const char* key, auto& field) {
         if (s.contains(key)) field = s[key].get<std::decay_t<decltype(field)>>();
     };
+    CameraSettings& home = out.home;
     num("CurrentObjectSetIndex", out.currentObjectSetIndex);
     num("CurrentObjectSetHint", out.currentObjectSetHint);
     num("EdgeMode", out.edgeMode);
     num("MoveMode", out.moveMode);
     num("FogOn", out.fogOn);
     num("FogDensity", out.fogDensity);
-    num("FogColor", out.fogColor);
-    if (s.contains("CameraPosition")) {
-        const Vector3f p = GetVector(s, "CameraPosition", {});
-        out.cameraPosition[0] = p.x;
-        out.cameraPosition[1] = p.y;
-        out.cameraPosition[2] = p.z;
-    }
-    const Vector3f position{static_cast<float>(out.cameraPosition[0]), static_cast<float>(out.cameraPosition[1]),
-                            static_cast<float>(out.cameraPosition[2])};
+    if (s.contains("FogColor")) out.fogColour = ColourFromArgb(static_cast<std::uint32_t>(s["FogColor"].get<std::int64_t>()));
+    if (s.contains("CameraPosition")) home.position = GetVector(s, "CameraPosition", {});
     json camera = json::object();
     for (const char* key : {"orientation", "lookAt", "yaw", "pitch"}) {
         const std::string full = std::string("Camera") + static_cast<char>(std::toupper(key[0])) + (key + 1);
         if (s.contains(full)) camera[key] = s[full];
     }
-    if (!camera.empty()) {
-        const Quaternionf q = GetOrientation(camera, position, Quaternionf());
-        out.cameraOrientation[0] = q.w;
-        out.cameraOrientation[1] = q.x;
-        out.cameraOrientation[2] = q.y;
-        out.cameraOrientation[3] = q.z;
-    }
-    if (s.contains("CameraFOVDegrees")) out.cameraFov = s["CameraFOVDegrees"].get<double>() * kDegrees;
-    num("CameraFOV", out.cameraFov);
-    num("CameraMovementSpeed", out.cameraMovementSpeed);
+    if (!camera.empty()) home.orientation = GetOrientation(camera, home.position, Quaternionf());
+    if (s.contains("CameraFOVDegrees")) home.fieldOfView = static_cast<float>(s["CameraFOVDegrees"].get<double>() * kDegrees);
+    num("CameraFOV", home.fieldOfView);
+    num("CameraMovementSpeed", home.movementSpeed);
     num("SunAzimuth", out.sunAzimuth);
     num("SunRotation", out.sunRotation);
-    num("EyeHeight", out.eyeHeight);
+    num("EyeHeight", home.eyeHeight);
     num("ReductionLevel", out.reductionLevel);
     num("BackgroundSimulation", out.backgroundSimulation);
     num("BackgroundTexture", out.backgroundTexture);
     num("BackgroundSimulationType", out.backgroundSimulationType);
     num("RenderingMode", out.renderingMode);
     if (s.contains("BackgroundSettings"))
-        for (const json& w : s["BackgroundSettings"]) {
-            WeatherTypeSettings weather;
-            weather.type = Get<std::string>(w, "Type", weather.type);
-            weather.windSpeed = Get<double>(w, "WindSpeed", weather.windSpeed);
-            weather.sunLightBrightness = Get<double>(w, "SunLightBrightness", weather.sunLightBrightness);
-            weather.sunLightContrast = Get<double>(w, "SunLightContrast", weather.sunLightContrast);
-            out.backgroundSettings.push_back(weather);
-        }
+        for (const json& w : s["BackgroundSettings"]) ParseWeatherType(w, out.backgroundSettings);
     num("TimeScale", out.timeScale);
     num("ConstantCloudSpeed", out.constantCloudSpeed);
     num("ObserverLatitude", out.observerLatitude);
@@ -386,22 +386,26 @@ void ParseSettings(const json& s, SceneSettings& out) {
     num("AngleDisplayPrecision", out.angleDisplayPrecision);
     if (s.contains("ConstTable")) {
         const json& c = s["ConstTable"];
-        out.minEyeHeight = Get<double>(c, "MinEyeHeight", out.minEyeHeight);
-        out.eyeHeightStep = Get<double>(c, "EyeHeightStep", out.eyeHeightStep);
-        out.defaultEyeHeight = Get<double>(c, "DefaultEyeHeight", out.defaultEyeHeight);
-        out.hitDepth = Get<double>(c, "HitDepth", out.hitDepth);
-        out.cloudHeightRef = Get<double>(c, "CloudHeightRef", out.cloudHeightRef);
-        out.movementSpeedRef = Get<double>(c, "MovementSpeedRef", out.movementSpeedRef);
-        out.cameraKeyAnimationRef = Get<double>(c, "CameraKeyAnimationRef", out.cameraKeyAnimationRef);
+        SceneConstants& k = out.constants;
+        k.minEyeHeight = Get<float>(c, "MinEyeHeight", k.minEyeHeight);
+        k.eyeHeightStep = Get<float>(c, "EyeHeightStep", k.eyeHeightStep);
+        k.defaultEyeHeight = Get<float>(c, "DefaultEyeHeight", k.defaultEyeHeight);
+        k.hitDepth = Get<float>(c, "HitDepth", k.hitDepth);
+        k.cloudHeightRef = Get<float>(c, "CloudHeightRef", k.cloudHeightRef);
+        k.movementSpeedRef = Get<float>(c, "MovementSpeedRef", k.movementSpeedRef);
+        k.cameraKeyAnimationRef = Get<float>(c, "CameraKeyAnimationRef", k.cameraKeyAnimationRef);
     }
     if (s.contains("AllWorldAABB")) {
         const json& b = s["AllWorldAABB"];
         const char* names[6] = {"MinX", "MinY", "MinZ", "MaxX", "MaxY", "MaxZ"};
+        float values[6];
         for (int i = 0; i < 6; ++i) {
             if (!b.contains(names[i])) throw PackError(std::string("AllWorldAABB needs ") + names[i]);
-            (i < 3 ? out.worldMin[i] : out.worldMax[i - 3]) = b[names[i]].get<double>();
+            values[i] = b[names[i]].get<float>();
         }
-        out.worldBoundsGiven = true;
+        out.bounds.minimum = {values[0], values[1], values[2]};
+        out.bounds.maximum = {values[3], values[4], values[5]};
+        out.bounds.empty = false;
     }
     if (s.contains("DateTimeOverlay")) {
         const json& d = s["DateTimeOverlay"];
@@ -409,38 +413,38 @@ void ParseSettings(const json& s, SceneSettings& out) {
         o.showDate = Get<bool>(d, "ShowDate", o.showDate);
         o.showTime = Get<bool>(d, "ShowTime", o.showTime);
         o.showLocation = Get<bool>(d, "ShowLocation", o.showLocation);
-        o.position = Get<long>(d, "Position", o.position);
+        o.position = Get<int>(d, "Position", o.position);
         o.timeFormat = Get<bool>(d, "TimeFormat", o.timeFormat);
         o.fontFileName = Get<std::string>(d, "FontFileName", o.fontFileName);
-        const char* channels[4] = {"ColorR", "ColorG", "ColorB", "ColorA"};
-        for (int i = 0; i < 4; ++i) o.colour[i] = Get<long>(d, channels[i], o.colour[i]);
-        o.pointSize = Get<long>(d, "PointSize", o.pointSize);
+        o.colour = GetColourBytes(d, o.colour);
+        o.pointSize = Get<int>(d, "PointSize", o.pointSize);
     }
     num("RenderingConfig", out.renderingConfig);
+    out.current = home;
 }
 
 OverlayDescription ParseOverlay(const json& o, const std::string& base) {
     OverlayDescription overlay;
-    CustomOverlaySettings& s = overlay.settings;
+    CustomOverlay& s = overlay.settings;
     s.name = Get<std::string>(o, "Name", "");
     if (s.name.empty()) throw PackError("an overlay needs a Name");
     s.visible = Get<bool>(o, "Visible", true);
-    s.position = Get<long>(o, "Position", s.position);
+    s.position = Get<int>(o, "Position", s.position);
     if (o.contains("image")) {
         s.isImage = true;
         overlay.image = GetSource(o["image"], base);
-        s.orgImagePath = Get<std::string>(o, "OrgImagePath", overlay.image.InLibrary() ? overlay.image.entry : overlay.image.path);
+        s.originalImagePath =
+            Get<std::string>(o, "OrgImagePath", overlay.image.InLibrary() ? overlay.image.entry : overlay.image.path);
     } else {
         s.isImage = false;
         s.text = Get<std::string>(o, "Text", "");
         if (s.text.empty()) throw PackError("overlay '" + s.name + "' needs an image or a Text");
         s.fontFaceName = Get<std::string>(o, "FontFaceName", "DejaVu Sans");
-        s.pointSize = Get<long>(o, "PointSize", s.pointSize);
-        s.style = Get<long>(o, "Style", s.style);
-        s.weight = Get<long>(o, "Weight", s.weight);
+        s.pointSize = Get<int>(o, "PointSize", s.pointSize);
+        s.style = Get<int>(o, "Style", s.style);
+        s.weight = Get<int>(o, "Weight", s.weight);
         s.underlined = Get<bool>(o, "Underlined", s.underlined);
-        const char* channels[4] = {"ColorR", "ColorG", "ColorB", "ColorA"};
-        for (int i = 0; i < 4; ++i) s.colour[i] = Get<long>(o, channels[i], s.colour[i]);
+        s.colour = GetColourBytes(o, s.colour);
         overlay.renderFontFile = Absolute(base, Get<std::string>(o, "renderFont", ""));
     }
     return overlay;

@@ -47,7 +47,7 @@ struct PresetTemplate {
 };
 
 struct OverlayDescription {
-    CustomOverlaySettings settings;
+    CustomOverlay settings;
     SourceFile image;           // image overlays
     std::string renderFontFile; // text overlays: the font used to draw the picture
 };

@@ -23,7 +23,7 @@
 #include "PackError.h"
 #include "PoseMath.h"
 #include "SceneRecordsFile.h"
-#include "SceneSettingsWriter.h"
+#include "SceneSettingsFile.h"
 #include "TextImageRenderer.h"
 #include "TextureInspector.h"
 #include "ViewPreset.h"
@@ -391,7 +391,7 @@ std::vector<ObjectSet> PackRun::CompleteObjectSets() {
 }
 
 void PackRun::ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettings& settings) {
-    if (settings.worldBoundsGiven) return;
+    if (!settings.bounds.empty) return;
     Bounds3 world;
     for (const ObjectSet& set : sets) {
         const Matrix4f root = PlacementMatrix(set.placement.position, set.placement.scale, set.placement.orientation);
@@ -410,10 +410,9 @@ void PackRun::ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettin
         }
     }
     if (world.Empty()) return;
-    for (int i = 0; i < 3; ++i) {
-        settings.worldMin[i] = world.min[i];
-        settings.worldMax[i] = world.max[i];
-    }
+    settings.bounds.minimum = {world.min[0], world.min[1], world.min[2]};
+    settings.bounds.maximum = {world.max[0], world.max[1], world.max[2]};
+    settings.bounds.empty = false;
 }
 
 PresetList PackRun::BuildPresets(const std::vector<ObjectSet>& sets) {
@@ -436,7 +435,7 @@ PresetList PackRun::BuildPresets(const std::vector<ObjectSet>& sets) {
 void PackRun::AddOverlays(ZipArchiveWriter& package, SceneSettings& settings) {
     std::set<std::string> names;
     for (const OverlayDescription& overlay : d_.overlays) {
-        CustomOverlaySettings s = overlay.settings;
+        CustomOverlay s = overlay.settings;
         if (!names.insert(s.name).second) {
             Warn("overlay '" + s.name + "' appears twice; the viewer keeps only the first");
             continue;
@@ -453,14 +452,15 @@ void PackRun::AddOverlays(ZipArchiveWriter& package, SceneSettings& settings) {
             TextImageStyle style;
             style.fontFile = overlay.renderFontFile.empty() ? FindDefaultFontFile() : overlay.renderFontFile;
             if (style.fontFile.empty()) throw PackError("overlay '" + s.name + "': no font found to draw its text");
-            style.pointSize = static_cast<int>(s.pointSize);
-            for (int i = 0; i < 4; ++i) style.colour[i] = static_cast<unsigned char>(std::clamp<long>(s.colour[i], 0, 255));
+            style.pointSize = s.pointSize;
+            const int channels[4] = {s.colour.r, s.colour.g, s.colour.b, s.colour.a};
+            for (int i = 0; i < 4; ++i) style.colour[i] = static_cast<unsigned char>(std::clamp(channels[i], 0, 255));
             s.imageFileName = MakeGuidString() + ".png";
             const std::string file = scratch_.path() + "/" + s.imageFileName;
             RenderTextImage(s.text, style, file);
             package.AddFile("overlays/" + s.imageFileName, file);
         }
-        settings.customOverlays.push_back(s);
+        settings.customOverlays.emplace(s.name, s);
     }
 }
 
@@ -502,7 +502,7 @@ PackReport PackRun::Run(const std::string& outputPath) {
         package.AddBytes(kSceneFileName, EncodeSceneRecords(records, version_));
         const std::string settingsFile = scratch_.path() + "/main.cfg";
         AddOverlays(package, settings);
-        SceneSettingsWriter::Write(settings, version_, settingsFile);
+        WriteSceneSettings(settingsFile, settings, version_);
         package.AddFile("main.cfg", settingsFile);
         package.AddBytes("presets.dat", EncodePresets(presets, version_));
         package.AddBytes(kNameMapFileName, EncodeNameMap(nameMap_));
