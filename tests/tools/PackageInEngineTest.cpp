@@ -15,6 +15,7 @@
 #include "NameMapFile.h"
 #include "PresetsFile.h"
 #include "SceneRecordsFile.h"
+#include "LengthFormat.h"
 #include "SceneSettingsFile.h"
 #include "TempDirectory.h"
 #include "TourAnimationPreset.h"
@@ -161,19 +162,22 @@ TEST_F(DemoPackage, SettingsReadBackThroughTheViewersReader) {
     EXPECT_EQ(settings.currentObjectSetIndex, 0);
     EXPECT_EQ(settings.edgeMode, 1);
     EXPECT_EQ(settings.moveMode, 0);
-    EXPECT_EQ(settings.home.position, (Vector3f{-450, 220, 900}));
+    EXPECT_EQ(settings.home.position, (Vector3f{-4.5f, 2.2f, 9}));
     EXPECT_NEAR(settings.home.fieldOfView, 60 * 3.14159265 / 180, 1e-6);
-    EXPECT_FLOAT_EQ(settings.home.eyeHeight, 160);
+    EXPECT_FLOAT_EQ(settings.home.eyeHeight, 1.6f);
     EXPECT_EQ(settings.current.position, settings.home.position);
     EXPECT_FLOAT_EQ(settings.observerLatitude, 49.1f);
     EXPECT_FLOAT_EQ(settings.observerLongitude, 8.4f);
-    EXPECT_DOUBLE_EQ(settings.time, 2455013.5416666665);
+    EXPECT_DOUBLE_EQ(settings.time, 2455013.875);  // 1 July 2009, 10:00 in the zone of longitude 8.4
     EXPECT_EQ(settings.lengthDisplayUnit, 3);
     EXPECT_EQ(settings.lengthDisplayPrecision, 0);
-    EXPECT_FLOAT_EQ(settings.constants.minEyeHeight, 10);
-    EXPECT_FLOAT_EQ(settings.constants.eyeHeightStep, 10);
-    EXPECT_FLOAT_EQ(settings.constants.hitDepth, 8);
-    EXPECT_FLOAT_EQ(settings.constants.movementSpeedRef, 200);
+    EXPECT_FLOAT_EQ(settings.constants.minEyeHeight, 0.1f);
+    EXPECT_FLOAT_EQ(settings.constants.eyeHeightStep, 0.1f);
+    EXPECT_FLOAT_EQ(settings.constants.hitDepth, 0.08f);
+    EXPECT_FLOAT_EQ(settings.constants.movementSpeedRef, 2);
+    // The demo is in metres, the unit the status line shows lengths in.
+    EXPECT_EQ(FormatLength(settings.lengthDisplayUnit, settings.lengthDisplayPrecision, settings.home.eyeHeight),
+              "160cm");
     EXPECT_TRUE(settings.dateTimeOverlay.showDate);
     EXPECT_TRUE(settings.dateTimeOverlay.showTime);
     EXPECT_EQ(settings.dateTimeOverlay.position, 1);

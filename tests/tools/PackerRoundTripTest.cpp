@@ -321,6 +321,7 @@ TEST(Packer, DescriptionMistakesAreNamed) {
         {R"({"objectSets": [{"lights": [{"name": "L", "type": "area"}]}]})", "area"},
         {R"({"objectSets": [{}], "presets": [{"type": "movie"}]})", "preset 0"},
         {R"({"objectSets": [{}], "settings": {"BackgroundSettings": [{"Type": "Drizzle"}]}})", "Drizzle"},
+        {R"({"unit": "inch", "objectSets": [{}]})", "inch"},
         {R"({"models": {"Trees": {"billboards": {"texture": "t.png", "quads": [{}]}}}, "objectSets": [{}]})", "Billboards"},
     };
     for (const Case& c : cases) {
@@ -336,6 +337,22 @@ TEST(Packer, DescriptionMistakesAreNamed) {
 }  // namespace
 
 namespace {
+
+// Lengths the packer fills in itself follow the description's unit.
+TEST(PackDescription, DefaultLengthsFollowTheUnit) {
+    const std::string rest = R"("objectSets": [{}], "presets": [{"type": "view"}],
+        "models": {"TreeBillboards": {"billboards": {"texture": "t.png", "quads": [{"base": [0, 0, 0]}]}}}})";
+    const std::pair<std::string, float> units[] = {{"{", 1.0f}, {R"({"unit": "metre", )", 0.01f}};
+    for (const auto& [start, scale] : units) {
+        const PackDescription d = PackDescription::Parse(start + rest, ".");
+        EXPECT_FLOAT_EQ(d.unitsPerCentimetre, scale) << start;
+        ASSERT_EQ(1u, d.presets.size());
+        EXPECT_FLOAT_EQ(static_cast<const ViewPreset&>(*d.presets[0].preset).eyeHeight, 160 * scale) << start;
+        ASSERT_EQ(1u, d.models.size());
+        ASSERT_EQ(1u, d.models[0].billboards.size());
+        EXPECT_FLOAT_EQ(d.models[0].billboards[0].width, 100 * scale) << start;
+    }
+}
 
 TEST(PackDescription, TheExampleOfTheReadmeIsAValidDescription) {
     const std::string readme = ReadText(std::string(TESSARINE_SOURCE_DIR) + "/tools/pack/README.md");

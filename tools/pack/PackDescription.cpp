@@ -145,14 +145,14 @@ void ParsePresetBase(const json& p, Preset& preset) {
     preset.note = Get<std::string>(p, "note", "");
 }
 
-void ParseViewFields(const json& p, ViewPreset& view, bool& copySetLights) {
+void ParseViewFields(const json& p, ViewPreset& view, bool& copySetLights, float unitsPerCentimetre) {
     ParsePresetBase(p, view);
     view.noCamera = Get<bool>(p, "noCamera", false);
     view.position = GetVector(p, "position", {});
     view.orientation = GetOrientation(p, view.position, Quaternionf());
     view.fieldOfView = GetAngle(p, "fieldOfView", "fieldOfViewDegrees", 1.0471975803375244f);
     view.speedLevel = Get<int>(p, "speedLevel", 0);
-    view.eyeHeight = Get<float>(p, "eyeHeight", 160);
+    view.eyeHeight = Get<float>(p, "eyeHeight", 160 * unitsPerCentimetre);
     copySetLights = false;
     if (p.contains("lights")) {
         if (p["lights"].is_string() && p["lights"] == "set") copySetLights = true;
@@ -209,12 +209,12 @@ std::vector<AnimationFrame> FramesThroughKeys(const std::vector<ViewPreset>& key
     return frames;
 }
 
-PresetTemplate ParsePreset(const json& p) {
+PresetTemplate ParsePreset(const json& p, float unitsPerCentimetre) {
     const std::string type = Get<std::string>(p, "type", "view");
     PresetTemplate result;
     if (type == "view") {
         auto view = std::make_shared<ViewPreset>();
-        ParseViewFields(p, *view, result.copySetLights);
+        ParseViewFields(p, *view, result.copySetLights, unitsPerCentimetre);
         result.preset = view;
         return result;
     }
@@ -235,7 +235,7 @@ PresetTemplate ParsePreset(const json& p) {
         for (const json& k : p["keyViews"]) {
             ViewPreset key;
             bool ignored = false;
-            ParseViewFields(k, key, ignored);
+            ParseViewFields(k, key, ignored, unitsPerCentimetre);
             keyed->keyViews.push_back(key);
         }
     }
@@ -245,7 +245,7 @@ PresetTemplate ParsePreset(const json& p) {
         // A circle around a point at a fixed height, looking at the point.
         const json& o = p["orbit"];
         const Vector3f centre = GetVector(o, "centre", {});
-        const float radius = Get<float>(o, "radius", 1000);
+        const float radius = Get<float>(o, "radius", 1000 * unitsPerCentimetre);
         const float height = Get<float>(o, "height", 0);
         const double seconds = Get<double>(o, "seconds", 20);
         const double step = Get<double>(o, "frameStep", 0.1);
@@ -274,7 +274,8 @@ PresetTemplate ParsePreset(const json& p) {
     return result;
 }
 
-ModelDescription ParseModel(const std::string& name, const json& m, const std::string& base) {
+ModelDescription ParseModel(const std::string& name, const json& m, const std::string& base,
+                            float unitsPerCentimetre) {
     ModelDescription model;
     model.name = name;
     if (name.empty() || name.find_first_of("/\\") != std::string::npos) throw PackError("bad model name '" + name + "'");
@@ -287,8 +288,8 @@ ModelDescription ParseModel(const std::string& name, const json& m, const std::s
             BillboardQuad quad;
             const Vector3f at = GetVector(q, "base", {});
             quad.base = {at.x, at.y, at.z};
-            quad.width = Get<float>(q, "width", 100);
-            quad.height = Get<float>(q, "height", 100);
+            quad.width = Get<float>(q, "width", 100 * unitsPerCentimetre);
+            quad.height = Get<float>(q, "height", 100 * unitsPerCentimetre);
             model.billboards.push_back(quad);
         }
         if (model.billboards.empty()) throw PackError("model '" + name + "': no quads");
@@ -466,10 +467,15 @@ PackDescription PackDescription::Parse(const std::string& text, const std::strin
         d.version = Get<std::uint32_t>(root, "version", kCurrentSceneVersion);
         if (d.version < kOldestSceneVersion || d.version > kCurrentSceneVersion)
             Fail(where, "version " + std::to_string(d.version) + " is outside 1000..2004");
+        const std::string unit = Get<std::string>(root, "unit", "centimetre");
+        if (unit == "metre")
+            d.unitsPerCentimetre = 0.01f;
+        else if (unit != "centimetre")
+            Fail(where, "unit '" + unit + "' is neither centimetre nor metre");
         if (root.contains("models"))
             for (auto& [name, m] : root["models"].items()) {
                 where = "model '" + name + "'";
-                d.models.push_back(ParseModel(name, m, d.baseDirectory));
+                d.models.push_back(ParseModel(name, m, d.baseDirectory, d.unitsPerCentimetre));
             }
         const json sets = root.value("objectSets", json::array());
         for (std::size_t i = 0; i < sets.size(); ++i) {
@@ -512,7 +518,7 @@ PackDescription PackDescription::Parse(const std::string& text, const std::strin
         const json presets = root.value("presets", json::array());
         for (std::size_t i = 0; i < presets.size(); ++i) {
             where = "preset " + std::to_string(i);
-            d.presets.push_back(ParsePreset(presets[i]));
+            d.presets.push_back(ParsePreset(presets[i], d.unitsPerCentimetre));
         }
         const json overlays = root.value("overlays", json::array());
         for (std::size_t i = 0; i < overlays.size(); ++i) {

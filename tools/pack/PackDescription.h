@@ -55,6 +55,10 @@ struct OverlayDescription {
 struct PackDescription {
     std::string baseDirectory;  // relative paths are taken from here
     std::uint32_t version = kCurrentSceneVersion;
+    // The length unit of the description and of the package it makes:
+    // "centimetre" (1) or "metre" (0.01). Furniture catalogues give their
+    // sizes in centimetres; defaults of lengths are converted with it too.
+    float unitsPerCentimetre = 1;
     std::vector<ModelDescription> models;
     std::vector<ObjectSet> objectSets;
     std::vector<PresetTemplate> presets;

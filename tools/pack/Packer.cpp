@@ -189,7 +189,7 @@ void PackRun::PrepareModels() {
                 throw PackError(model.file.path + ": no catalogue entry '" + model.catalogueId + "'");
             const CatalogueEntry& entry = it->second;
             p.file.entry = entry.model;
-            p.size = entry.size;
+            for (int i = 0; i < 3; ++i) p.size[i] = entry.size[i] * d_.unitsPerCentimetre;
             p.fit = true;
             if (entry.hasRotation) {
                 const auto& r = entry.modelRotation;
