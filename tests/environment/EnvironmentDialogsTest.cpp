@@ -3,6 +3,7 @@
 // them modally.
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/datectrl.h>
@@ -16,6 +17,7 @@
 #include "SceneDefaultsConfig.h"
 #include "SceneSettings.h"
 #include "TimeDialog.h"
+#include "WxTestEnvironment.h"
 
 namespace {
 
@@ -47,8 +49,10 @@ class EnvironmentDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override { owner_ = new wxFrame(nullptr, wxID_ANY, "owner"); }
     void TearDown() override {
-        owner_->Destroy();
-        wxTheApp->ProcessPendingEvents();
+        // Deleted at once, with the pop-ups it owns, while the host they
+        // point to still exists (Destroy would leave them to a later idle time).
+        delete owner_;
+        EXPECT_TRUE(TakeToolkitAssertions().empty());
     }
     wxFrame* owner_ = nullptr;
 };

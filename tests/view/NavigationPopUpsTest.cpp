@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <Ogre.h>
+#include <OgreDefaultHardwareBufferManager.h>
 
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/slider.h>
@@ -20,10 +22,12 @@
 #include "EyeHeightPopUp.h"
 #include "FovPopUp.h"
 #include "INavigationPopUpHost.h"
+#include "LengthFormat.h"
 #include "MovementSpeedPopUp.h"
 #include "SceneConstants.h"
 #include "SceneSettings.h"
 #include "TimeScalePopUp.h"
+#include "WxTestEnvironment.h"
 
 namespace {
 
@@ -127,9 +131,11 @@ protected:
         SetSceneConstants(constants);
     }
     void TearDown() override {
-        owner_->Destroy();
-        wxTheApp->ProcessPendingEvents();
+        // Deleted at once, with the pop-ups it owns, while the host they
+        // point to still exists (Destroy would leave them to a later idle time).
+        delete owner_;
         SetSceneConstants(saved_);
+        EXPECT_TRUE(TakeToolkitAssertions().empty());
     }
 
     wxFrame* owner_ = nullptr;
@@ -170,7 +176,7 @@ TEST_F(NavigationPopUpsTest, PopUpsAreMadeHiddenAndOpenAboveThePointerFilledFrom
 
     // A close request (Alt+F4 on a pop-up) only hides it, for reuse.
     for (wxFrame* popUp : popUps) {
-        EXPECT_TRUE(popUp->Close());
+        popUp->Close();  // vetoed: the window stays
         EXPECT_FALSE(popUp->IsShown());
         EXPECT_FALSE(popUp->IsBeingDeleted());
     }
@@ -224,6 +230,8 @@ TEST_F(NavigationPopUpsTest, TypedEyeHeightsAreParsedClampedAndShownAgain) {
 TEST_F(NavigationPopUpsTest, LeavingTheEyeHeightFieldAppliesItAndCloses) {
     auto* eye = new TestEyeHeightPopUp(owner_, host_);
     eye->ShowAt(MiddleOfScreen());
+    wxYield();
+    EXPECT_EQ(wxWindow::FindFocus(), eye->eyeHeightText);
     eye->eyeHeightText->ChangeValue("2m");
     LoseFocus(eye->eyeHeightText);
     EXPECT_FLOAT_EQ(host_.settings.current.eyeHeight, 2.0f);
@@ -253,6 +261,8 @@ TEST_F(NavigationPopUpsTest, FieldOfViewSliderSetsTheDocumentAndTheCamera) {
     auto log = std::make_unique<Ogre::LogManager>();
     log->createLog("popups-test.log", true, false, true);
     auto root = std::make_unique<Ogre::Root>("", "", "");
+    auto buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();  // a camera's frustum needs one
+    Ogre::MaterialManager::getSingleton().initialise();
     Ogre::SceneManager* scene = root->createSceneManager();
     host_.camera = scene->createCamera("MainCamera");
     host_.camera->setFOVy(Ogre::Degree(60));
@@ -283,6 +293,8 @@ TEST_F(NavigationPopUpsTest, FieldOfViewSliderSetsTheDocumentAndTheCamera) {
     LoseFocus(fov->fovSlider);
     EXPECT_FALSE(fov->IsShown());
     root->destroySceneManager(scene);
+    root.reset();
+    buffers.reset();
 }
 
 TEST_F(NavigationPopUpsTest, SpeedSliderSetsTheLevelAndTheViewsSpeeds) {
