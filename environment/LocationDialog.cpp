@@ -2,7 +2,6 @@
 
 #include <wx/choice.h>
 #include <wx/config.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include "MessageBox.h"
@@ -54,7 +53,7 @@ bool LocationDialog::Run(wxWindow* parent, SceneSettings& settings) {
             StoreLocation(*location, settings, wxConfigBase::Get());
             return true;
         }
-        ShowMessageBox(_("Invalid values."), _("Message"), wxOK | wxCENTRE, parent);
+        ShowMessageBox(_("Invalid values."), "Message", wxOK | wxCENTRE, parent);
     }
     return false;
 }
