@@ -13,6 +13,8 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "SceneConstants.h"
 #include "SceneSettings.h"
 #include "TimeScalePopUp.h"
+#include "TimeScaleTable.h"
 #include "WxTestEnvironment.h"
 
 namespace {
@@ -356,6 +359,44 @@ TEST_F(NavigationPopUpsTest, TimeScaleAboveTheFastestSpeedLeavesTheSliderWhereIt
     scale->ShowAt(MiddleOfScreen());
     EXPECT_EQ(scale->timeScaleSlider->GetValue(), 16);
     EXPECT_EQ(scale->timeScaleValueText->GetLabel(), "10000.0");
+}
+
+}  // namespace
+
+namespace {
+
+// Lets the X server and the toolkit deliver what the simulated input caused.
+void Settle() {
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+TEST_F(NavigationPopUpsTest, DraggingTheShuttleWithTheRealMouseRunsTheClockUntilReleased) {
+    auto* scale = new TestTimeScalePopUp(owner_, host_);
+    host_.settings.timeScale = 0;
+    scale->ShowAt(MiddleOfScreen());
+    Settle();
+    wxSlider* slider = scale->timeScaleSlider;
+    const wxRect rect = slider->GetScreenRect();
+    ASSERT_GT(rect.width, 40);
+
+    wxUIActionSimulator input;
+    input.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);  // the thumb, at the stop position
+    Settle();
+    input.MouseDown();
+    Settle();
+    input.MouseMove(rect.x + rect.width - 4, rect.y + rect.height / 2);
+    Settle();
+    EXPECT_GT(slider->GetValue(), 20);
+    EXPECT_GE(host_.settings.timeScale, 300) << "the clock runs fast while the button is held";
+
+    input.MouseUp();
+    Settle();
+    EXPECT_FLOAT_EQ(host_.settings.timeScale, 0);
+    EXPECT_EQ(slider->GetValue(), kTimeScaleStopPosition);
+    EXPECT_EQ(host_.Count("background"), 1);
 }
 
 }  // namespace
