@@ -1,0 +1,24 @@
+#include "PopUpWindow.h"
+
+#include <wx/display.h>
+#include <wx/event.h>
+#include <wx/toplevel.h>
+
+#include "PopUpPlacement.h"
+
+void MovePopUpToPointer(wxTopLevelWindow* popUp, const wxPoint& pointer) {
+    ScreenRect screen;
+    const int display = wxDisplay::GetFromPoint(pointer);
+    if (display != wxNOT_FOUND) {
+        const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+        screen = ScreenRect{area.x, area.y, area.width, area.height};
+    }
+    const wxSize size = popUp->GetSize();
+    const ScreenRect placed = PlacePopUpAtPointer(pointer.x, pointer.y, size.x, size.y, screen);
+    popUp->Move(placed.x, placed.y);
+}
+
+void HidePopUpOnClose(wxTopLevelWindow* popUp, wxCloseEvent& event) {
+    popUp->Hide();
+    if (event.CanVeto()) event.Veto();
+}
