@@ -16,10 +16,7 @@ void EyeHeightPopUp::ShowAtMouse() { ShowAt(wxGetMousePosition()); }
 void EyeHeightPopUp::ShowAt(const wxPoint& pointer) {
     if (!host_.PopUpSettings()) return;
     Fill();
-    MovePopUpToPointer(this, pointer);
-    Show();
-    Raise();
-    eyeHeightText->SetFocus();
+    ShowPopUpAtPointer(this, pointer, eyeHeightText);
     eyeHeightText->SelectAll();
 }
 

@@ -17,11 +17,7 @@ void FovPopUp::ShowAtMouse() { ShowAt(wxGetMousePosition()); }
 void FovPopUp::ShowAt(const wxPoint& pointer) {
     if (!host_.PopUpSettings()) return;
     Fill();
-    MovePopUpToPointer(this, pointer);
-    Show();
-    Raise();
-    // The slider holds the focus so that leaving it closes the pop-up.
-    fovSlider->SetFocus();
+    ShowPopUpAtPointer(this, pointer, fovSlider);
 }
 
 void FovPopUp::Fill() {

@@ -16,11 +16,7 @@ void MovementSpeedPopUp::ShowAtMouse() { ShowAt(wxGetMousePosition()); }
 void MovementSpeedPopUp::ShowAt(const wxPoint& pointer) {
     if (!host_.PopUpSettings()) return;
     Fill();
-    MovePopUpToPointer(this, pointer);
-    Show();
-    Raise();
-    // The slider holds the focus so that leaving it closes the pop-up.
-    movementSpeedSlider->SetFocus();
+    ShowPopUpAtPointer(this, pointer, movementSpeedSlider);
 }
 
 void MovementSpeedPopUp::Fill() {

@@ -22,3 +22,10 @@ void HidePopUpOnClose(wxTopLevelWindow* popUp, wxCloseEvent& event) {
     popUp->Hide();
     if (event.CanVeto()) event.Veto();
 }
+
+void ShowPopUpAtPointer(wxTopLevelWindow* popUp, const wxPoint& pointer, wxWindow* focus) {
+    MovePopUpToPointer(popUp, pointer);
+    popUp->Show();
+    popUp->Raise();
+    focus->SetFocus();
+}

@@ -7,10 +7,15 @@
 
 class wxCloseEvent;
 class wxTopLevelWindow;
+class wxWindow;
 
 // Moves the pop-up so that its bottom-left corner is at `pointer` (screen
 // coordinates), kept inside the work area of the display under the pointer.
 void MovePopUpToPointer(wxTopLevelWindow* popUp, const wxPoint& pointer);
+
+// Places the pop-up at the pointer, shows it on top and gives `focus` the
+// keyboard focus: the pop-up closes when that control loses it again.
+void ShowPopUpAtPointer(wxTopLevelWindow* popUp, const wxPoint& pointer, wxWindow* focus);
 
 // Hides the pop-up instead of destroying it.
 void HidePopUpOnClose(wxTopLevelWindow* popUp, wxCloseEvent& event);

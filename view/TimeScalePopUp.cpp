@@ -17,11 +17,7 @@ void TimeScalePopUp::ShowAtMouse() { ShowAt(wxGetMousePosition()); }
 void TimeScalePopUp::ShowAt(const wxPoint& pointer) {
     if (!host_.PopUpSettings()) return;
     Fill();
-    MovePopUpToPointer(this, pointer);
-    Show();
-    Raise();
-    // The slider holds the focus so that leaving it closes the pop-up.
-    timeScaleSlider->SetFocus();
+    ShowPopUpAtPointer(this, pointer, timeScaleSlider);
 }
 
 void TimeScalePopUp::Fill() {
