@@ -5,7 +5,9 @@
 // folder of its own beside res/, locale/, docs/ and Viewer.zts (links into
 // the assembled viewer folder), so that the frame finds its resources the
 // way the installed program does.
+#include <OgreEntity.h>
 #include <OgreRoot.h>
+#include <OgreSubEntity.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
@@ -13,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -127,8 +130,18 @@ std::vector<std::string> ViewportNames() {
     return names;
 }
 
-std::size_t EntityCount(Ogre::SceneManager* scene) {
-    return scene ? scene->getMovableObjects("Entity").size() : 0;
+// The material of every sub-entity, sorted: a scene built without its
+// material scripts shows the engine's default material instead.
+std::vector<std::string> EntityMaterials(Ogre::SceneManager* scene) {
+    std::vector<std::string> materials;
+    if (!scene) return materials;
+    for (const auto& [name, object] : scene->getMovableObjects("Entity")) {
+        auto* entity = static_cast<Ogre::Entity*>(object);
+        for (unsigned i = 0; i < entity->getNumSubEntities(); ++i)
+            materials.push_back(entity->getSubEntity(i)->getMaterialName());
+    }
+    std::sort(materials.begin(), materials.end());
+    return materials;
 }
 
 class FrameTest : public ::testing::Test {
@@ -271,7 +284,9 @@ TEST_F(FrameTest, PanelsAreRegisteredAtTheirDefaultsOnFirstStart) {
         EXPECT_EQ(entry.panel->GetDefaultRect().GetPosition(), e.position);
         // Only the resizable panel is given its default (natural) size; the
         // others keep theirs.
-        if (e.resizable) EXPECT_EQ(entry.panel->GetSize(), entry.panel->GetDefaultRect().GetSize());
+        if (e.resizable) {
+            EXPECT_EQ(entry.panel->GetSize(), entry.panel->GetDefaultRect().GetSize());
+        }
         EXPECT_EQ(entry.panel->IsResizablePanel(), e.resizable);
     }
     EXPECT_EQ(Panel("PresetsPanel")->GetMinSize(), wxSize(100, 100));
@@ -381,8 +396,9 @@ TEST_F(FrameTest, HighQualityModeRebuildsTheSameRendering) {
     const std::uint32_t flags = manager.effectFlags;
     const std::uint32_t level = manager.shaderLevel;
     ASSERT_GE(level, 300u);
-    const std::size_t entities = EntityCount(frame_->CurrentSceneManager());
-    ASSERT_GT(entities, 0u);
+    const std::vector<std::string> materials = EntityMaterials(frame_->CurrentSceneManager());
+    ASSERT_FALSE(materials.empty());
+    ASSERT_EQ(std::count(materials.begin(), materials.end(), "BaseWhite"), 0);
     const int currentSet = frame_->document()->currentObjectSet();
 
     struct Step {
@@ -404,7 +420,7 @@ TEST_F(FrameTest, HighQualityModeRebuildsTheSameRendering) {
         EXPECT_EQ(viewport->getTarget(), frame_->view()->GetRenderWindow());
         EXPECT_EQ(manager.effectFlags, flags);
         EXPECT_EQ(manager.shaderLevel, level);
-        EXPECT_EQ(EntityCount(frame_->CurrentSceneManager()), entities);
+        EXPECT_EQ(EntityMaterials(frame_->CurrentSceneManager()), materials) << "same entities, same materials";
         EXPECT_EQ(frame_->document()->currentObjectSet(), currentSet);
         EXPECT_EQ(frame_->GetTitle().Contains("Simple Rendering Mode"), step.simpleRendering == 1);
         EXPECT_TRUE(Menus().IsEnabled(MainFrame::kIdHighQualityMode));
