@@ -79,6 +79,8 @@ private:
 
 constexpr const char* kMainViewport = "MainViewport";
 constexpr const char* kFramePlacementPrefix = "/MainFrame/";
+const wxSize kFrameMinimumSize(320, 240);
+const wxRect kFrameDefaultRect(0, 0, 640, 480);
 constexpr const char* kFsaaKey = "/RenderingSettings/FSAA/";
 constexpr const char* kTransitionKey = "/RenderingSettings/PresetSettings/ViewPresetTransition/";
 constexpr const char* kTransitionTimeKey = "/RenderingSettings/PresetSettings/ViewPresetTransitionTime/";
@@ -92,8 +94,6 @@ wxString StoreKey(const char* path) {
     if (key.EndsWith("/")) key.RemoveLast();
     return key;
 }
-const wxSize kFrameMinimumSize(320, 240);
-const wxRect kFrameDefaultRect(0, 0, 640, 480);
 
 // Engine plug-ins, in load order. The GL render system replaces the
 // Direct3D one; FreeImage decodes the scene's textures.
