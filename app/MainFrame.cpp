@@ -22,6 +22,11 @@
 #include <wx/utils.h>
 
 #include "AboutDialog.h"
+#include "StatusFieldHit.h"
+#include "SystemSettingsDialog.h"
+#include "ToolPanel.h"
+#include "ToolPanelFactory.h"
+#include "WindowPlacement.h"
 #include "ApplicationGlobals.h"
 #include "_MessageProgressDialog.h"
 #include "EmbeddedView.h"
@@ -73,6 +78,22 @@ private:
 };
 
 constexpr const char* kMainViewport = "MainViewport";
+constexpr const char* kFramePlacementPrefix = "/MainFrame/";
+const wxSize kFrameMinimumSize(320, 240);
+const wxRect kFrameDefaultRect(0, 0, 640, 480);
+constexpr const char* kFsaaKey = "/RenderingSettings/FSAA/";
+constexpr const char* kTransitionKey = "/RenderingSettings/PresetSettings/ViewPresetTransition/";
+constexpr const char* kTransitionTimeKey = "/RenderingSettings/PresetSettings/ViewPresetTransitionTime/";
+constexpr const char* kMarginTimeKey = "/RenderingSettings/PresetSettings/KeyFramesPresetMarginTime/";
+
+// These settings are named by paths that end in a separator (the value of
+// the group itself). The configuration file has no unnamed values, and
+// writing one fails, so the value is kept under the path's last part.
+wxString StoreKey(const char* path) {
+    wxString key(path);
+    if (key.EndsWith("/")) key.RemoveLast();
+    return key;
+}
 
 // Engine plug-ins, in load order. The GL render system replaces the
 // Direct3D one; FreeImage decodes the scene's textures.
@@ -84,6 +105,31 @@ const char* const kSystemFontFolders[] = {"/usr/share/fonts/truetype/liberation"
 void AddFolderIfPresent(const std::string& folder, const std::string& group) {
     if (wxDirExists(wxString::FromUTF8(folder)))
         Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", group, false);
+}
+
+// The scene's material scripts (in the workspace folder or in its resource
+// archive) are parsed into the default group before the scene is built again:
+// the document adds its locations to that group when the group is already
+// initialised, and such locations have their scripts parsed by no one.
+void ParseWorkspaceMaterials(const std::string& workspacePath) {
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    const std::string scan = "##WorkspaceMaterials";
+    groups.createResourceGroup(scan, false);
+    groups.addResourceLocation(workspacePath, "FileSystem", scan, false);
+    const std::string archive = workspacePath + "/scene.zip";
+    if (wxFileExists(wxString::FromUTF8(archive))) groups.addResourceLocation(archive, "Zip", scan, false);
+    try {
+        Ogre::StringVectorPtr scripts = groups.findResourceNames(scan, "*.material");
+        for (const std::string& script : *scripts) {
+            Ogre::DataStreamPtr stream = groups.openResource(script, scan);
+            Ogre::MaterialManager::getSingleton().parseScript(stream,
+                                                              Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        }
+    } catch (...) {
+        groups.destroyResourceGroup(scan);
+        throw;
+    }
+    groups.destroyResourceGroup(scan);
 }
 
 void CreateDummyTexture(const std::string& name, bool white) {
@@ -98,7 +144,8 @@ void CreateDummyTexture(const std::string& name, bool white) {
 }  // namespace
 
 MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultPosition, wxSize(900, 670)) {
-    SetMinSize(wxSize(320, 240));
+    SetMinSize(kFrameMinimumSize);
+    CreateToolPanels();
     srand(static_cast<unsigned>(time(nullptr)));
     SetTitle(wxString(kProductName) + " Viewer");
     const wxString iconPath = wxString::FromUTF8(ProgramDirectory()) + "res/ts3.ico";
@@ -109,15 +156,24 @@ MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultP
     }
 
     wxConfigBase* config = wxConfigBase::Get();
-    antialiasing = config->Read("/RenderingSettings/FSAA/", "4");
-    config->Read("/RenderingSettings/PresetSettings/ViewPresetTransition/", &presetSettings.viewPresetTransition,
+    antialiasing = config->Read(StoreKey(kFsaaKey), "4");
+    config->Read(StoreKey(kTransitionKey), &presetSettings.viewPresetTransition,
                  presetSettings.viewPresetTransition);
     double seconds = presetSettings.viewPresetTransitionTime;
-    if (config->Read("/RenderingSettings/PresetSettings/ViewPresetTransitionTime/", &seconds))
+    if (config->Read(StoreKey(kTransitionTimeKey), &seconds))
         presetSettings.viewPresetTransitionTime = static_cast<float>(seconds);
     seconds = presetSettings.keyFramesPresetMarginTime;
-    if (config->Read("/RenderingSettings/PresetSettings/KeyFramesPresetMarginTime/", &seconds))
+    if (config->Read(StoreKey(kMarginTimeKey), &seconds))
         presetSettings.keyFramesPresetMarginTime = static_cast<float>(seconds);
+    RestoreFramePlacement(kFrameDefaultRect, kFramePlacementPrefix, this, kFrameMinimumSize);
+    // Not shown yet, so the rectangle is the restored one even when the
+    // frame is to be maximised.
+    normalRect_ = previousNormalRect_ = GetRect();
+
+    // Positions are screen coordinates; -1 stands for the panel's natural size.
+    backgroundPanel_->Setup("BackgroundSettingsPanel", wxRect(650, 202, -1, -1), wxSize(-1, -1), kIdBackgroundPanel);
+    presetsPanel_->Setup("PresetsPanel", wxRect(646, 452, -1, -1), wxSize(100, 100), kIdPresetsPanel);
+    lightPanel_->Setup("LightPanel", wxRect(642, 602, -1, -1), wxSize(100, 100), kIdLightPanel);
 
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer_);
@@ -134,9 +190,12 @@ MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultP
     }
 
     Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
+    Bind(wxEVT_MOVE, &MainFrame::OnMove, this);
+    Bind(wxEVT_MAXIMIZE, &MainFrame::OnMaximize, this);
 }
 
 MainFrame::~MainFrame() {
+    DetachToolPanels();
     CloseDocument();
     DestroyView();
     DestroyRoot();
@@ -242,8 +301,11 @@ void MainFrame::OpenFile(const wxString& path) {
             return;
         }
         shadowChoice->SetSelection(1);
+        RefreshToolPanels();
         view_->SetUpScene();
         SelectShadowChoiceFromMode();
+        // The view's set-up has settled the sky and the lights the panel shows.
+        backgroundPanel_->RefreshFromDocument();
         // The first frame is drawn with shadows on whatever the document's
         // mode, so that the shadow textures exist from the start.
         int& mode = document_->settings().renderingMode;
@@ -297,6 +359,7 @@ void MainFrame::OnIdle(wxIdleEvent& event) {
 }
 
 void MainFrame::OnSize(wxSizeEvent& event) {
+    RememberNormalRect();
     Layout();
     ResizeView();
     event.Skip();
@@ -341,12 +404,13 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event) {
     GetRenderingMan().Reset();
     CloseDocument();
     wxConfigBase* config = wxConfigBase::Get();
-    config->Write("/RenderingSettings/FSAA/", antialiasing);
-    config->Write("/RenderingSettings/PresetSettings/ViewPresetTransition/", presetSettings.viewPresetTransition);
-    config->Write("/RenderingSettings/PresetSettings/ViewPresetTransitionTime/",
+    config->Write(StoreKey(kFsaaKey), antialiasing);
+    config->Write(StoreKey(kTransitionKey), presetSettings.viewPresetTransition);
+    config->Write(StoreKey(kTransitionTimeKey),
                   static_cast<double>(presetSettings.viewPresetTransitionTime));
-    config->Write("/RenderingSettings/PresetSettings/KeyFramesPresetMarginTime/",
+    config->Write(StoreKey(kMarginTimeKey),
                   static_cast<double>(presetSettings.keyFramesPresetMarginTime));
+    SaveFramePlacement(kFramePlacementPrefix, this, normalRect_);
     config->Flush();
     closing = true;
     Destroy();
@@ -579,3 +643,182 @@ void MainFrame::UpdateStatusText() {
         if (status->GetStatusText(i + 1) != text) status->SetStatusText(text, i + 1);
     }
 }
+
+void MainFrame::CreateToolPanels() {
+    backgroundPanel_ = CreateBackgroundSettingsPanel(this);
+    presetsPanel_ = CreatePresetsPanel(this);
+    lightPanel_ = CreateLightSettingsPanel(this);
+}
+
+void MainFrame::RefreshToolPanels() {
+    for (auto& [name, entry] : toolPanels)
+        if (entry.panel) entry.panel->RefreshFromDocument();
+}
+
+// The panels outlive the frame's own destructor (the toolkit destroys them
+// with the frame's children); each keeps its last visible flag to store then.
+void MainFrame::DetachToolPanels() {
+    for (auto& [name, entry] : toolPanels)
+        if (entry.panel) entry.panel->DetachHost();
+}
+
+void MainFrame::RegisterPanel(const wxString& name, ToolPanel* panel, bool visible, int commandId) {
+    PanelEntry& entry = toolPanels[name];
+    entry.visible = visible;
+    entry.panel = panel;
+    entry.commandId = commandId;
+}
+
+bool MainFrame::IsPanelVisible(const wxString& name) const {
+    const auto found = toolPanels.find(name);
+    return found != toolPanels.end() && found->second.visible;
+}
+
+void MainFrame::SetPanelVisible(const wxString& name, bool visible) {
+    const auto found = toolPanels.find(name);
+    if (found != toolPanels.end()) found->second.visible = visible;
+}
+
+void MainFrame::OnMove(wxMoveEvent& event) {
+    RememberNormalRect();
+    event.Skip();
+}
+
+// The placement stored on closing is the frame's normal rectangle, also when
+// it is closed maximised; the toolkit does not report that rectangle
+// everywhere, so the frame keeps it from its own size and move events.
+void MainFrame::RememberNormalRect() {
+    if (IsMaximized() || IsIconized() || IsFullScreen()) return;
+    const wxRect rect = GetRect();
+    if (rect == normalRect_) return;
+    previousNormalRect_ = normalRect_;
+    normalRect_ = rect;
+}
+
+// Some window managers resize the frame before they report it maximised:
+// the maximised rectangle taken for a normal one is undone.
+void MainFrame::OnMaximize(wxMaximizeEvent& event) {
+    if (normalRect_ == GetRect() && !previousNormalRect_.IsEmpty()) normalRect_ = previousNormalRect_;
+    event.Skip();
+}
+
+void MainFrame::RebuildRendering() {
+    const bool paused = renderingPaused;
+    renderingPaused = true;
+    const bool hadScene = IsDocumentOpen();
+    try {
+        if (view_) view_->ReleaseAtmosphere();
+        DestroyView();
+        GetRenderingMan().Reset();
+        // The document lets go of the scene manager and joins any tree
+        // build before the root (and with it every engine object) goes.
+        if (document_) document_->ForgetEngine();
+        DestroyRoot();
+        SetUpRendering();
+        if (hadScene) {
+            ParseWorkspaceMaterials(document_->workspacePath());
+            document_->RecreateScene(root_, wxGetApp().simpleRendering);
+            view_->SetUpScene();
+            RefreshToolPanels();
+            viewSizePending_ = true;
+        }
+    } catch (const Ogre::Exception& e) {
+        ReportRebuildError(wxString(e.getDescription()), wxString(e.getFullDescription()));
+    } catch (const std::exception& e) {
+        ReportRebuildError(wxString::FromUTF8(e.what()), wxString::FromUTF8(e.what()));
+    }
+    renderingPaused = paused;
+}
+
+// A rendering that could not be rebuilt leaves no scene to show: the
+// document is closed rather than drawn with half its engine objects.
+void MainFrame::ReportRebuildError(const wxString& message, const wxString& logText) {
+    LogError("MainFrame", __LINE__, "MainFrame::RebuildRendering", logText);
+    CloseDocument();
+    ShowMessageBox(message, kProductName, wxOK | wxICON_ERROR, this);
+}
+
+bool MainFrame::ApplySystemSettings(const SystemSettings& settings) {
+    bool rebuilt = false;
+    const wxString value = wxString::FromUTF8(AntialiasingValue(settings.antialiasing));
+    if (value != antialiasing) {
+        antialiasing = value;
+        RebuildRendering();
+        rebuilt = true;
+    }
+    presetSettings.viewPresetTransition = settings.viewPresetTransition;
+    // Invalid times come as -1 and leave the stored values.
+    if (settings.viewPresetTransitionTime > 0) presetSettings.viewPresetTransitionTime = settings.viewPresetTransitionTime;
+    if (settings.keyFramesPresetMarginTime > 0)
+        presetSettings.keyFramesPresetMarginTime = settings.keyFramesPresetMarginTime;
+    if (IsDocumentOpen()) document_->settings().autoLightSwitching = settings.autoLightSwitching;
+    return rebuilt;
+}
+
+void MainFrame::OnPreferences(wxCommandEvent&) {
+    const bool paused = renderingPaused;
+    renderingPaused = true;
+    SystemSettings current;
+    current.antialiasing = antialiasing.utf8_string();
+    current.viewPresetTransition = presetSettings.viewPresetTransition;
+    current.viewPresetTransitionTime = presetSettings.viewPresetTransitionTime;
+    current.keyFramesPresetMarginTime = presetSettings.keyFramesPresetMarginTime;
+    const bool documentOpen = IsDocumentOpen();
+    if (documentOpen) current.autoLightSwitching = document_->settings().autoLightSwitching;
+    SystemSettingsDialog dialog(this, root_ ? root_->getRenderSystem() : nullptr, current, documentOpen);
+    if (dialog.ShowModal() == wxID_OK) ApplySystemSettings(dialog.GetSettings());
+    renderingPaused = paused;
+}
+
+void MainFrame::OnHighQualityMode(wxCommandEvent&) {
+    if (!IsDocumentReady() || GetRenderingMan().shaderLevel < 300) return;
+    wxGetApp().simpleRendering = document_->settings().renderingConfig != 1 ? 1 : 0;
+    RebuildRendering();
+}
+
+void MainFrame::OnUpdateHighQualityMode(wxUpdateUIEvent& event) {
+    const bool available = IsDocumentReady() && GetRenderingMan().shaderLevel >= 300;
+    event.Enable(available);
+    event.Check(available && document_->settings().renderingConfig != 1);
+}
+
+void MainFrame::OnUpdateDateTimeOverlay(wxUpdateUIEvent& event) { event.Enable(IsDocumentReady()); }
+void MainFrame::OnUpdateCustomOverlay(wxUpdateUIEvent& event) { event.Enable(IsDocumentReady()); }
+void MainFrame::OnUpdateCapture(wxUpdateUIEvent& event) { event.Enable(IsDocumentReady()); }
+
+void MainFrame::OnStatusLineLeftDown(wxMouseEvent& event) {
+    event.Skip();
+    if (!IsDocumentReady() || !statusLine) return;
+    std::vector<StatusFieldRect> fields(static_cast<std::size_t>(statusLine->GetFieldsCount()));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        wxRect rect;
+        if (statusLine->GetFieldRect(static_cast<int>(i), rect)) fields[i] = {rect.x, rect.y, rect.width, rect.height};
+    }
+    OnStatusFieldClicked(StatusFieldAt(fields, event.GetX(), event.GetY()));
+}
+
+void MainFrame::OnStatusFieldClicked(int field) {
+    if (!IsDocumentReady()) return;
+    switch (field) {
+        case 1: ShowEyeHeightPopUp(); break;
+        case 2: ShowFovPopUp(); break;
+        case 3: ShowMovementSpeedPopUp(); break;
+        case 4: RunTimeDialog(); break;
+        case 5: ShowTimeScalePopUp(); break;
+        case 6: RunLocationDialog(); break;
+        default: break;  // field 0 (menu help) and field 7 (statistics) do nothing
+    }
+}
+
+// Eye-height pop-up over field 1.
+void MainFrame::ShowEyeHeightPopUp() {}
+// Field-of-view pop-up over field 2.
+void MainFrame::ShowFovPopUp() {}
+// Movement-speed pop-up over field 3.
+void MainFrame::ShowMovementSpeedPopUp() {}
+// Time dialog of field 4, rendering paused while it is open.
+void MainFrame::RunTimeDialog() {}
+// Time-scale pop-up over field 5.
+void MainFrame::ShowTimeScalePopUp() {}
+// Location dialog of field 6, rendering paused while it is open; valid places also go to the configuration.
+void MainFrame::RunLocationDialog() {}

@@ -11,11 +11,14 @@
 
 #include "_MainFrame.h"
 #include "IRenderingHost.h"
+#include "IToolPanelHost.h"
 #include "IViewOwner.h"
+#include "SystemSettingsRules.h"
 #include "WorkspaceLock.h"
 
 class QxData;
 class IQxView;
+class ToolPanel;
 class wxBoxSizer;
 namespace Ogre {
 class Root;
@@ -24,7 +27,7 @@ class Root;
 // One registered tool panel: its visible flag, the panel and its Window-menu id.
 struct PanelEntry {
     bool visible = true;
-    wxWindow* panel = nullptr;
+    ToolPanel* panel = nullptr;
     int commandId = 0;
 };
 
@@ -35,7 +38,7 @@ struct PresetSettings {
     int maxCaptureSize = 1024;
 };
 
-class MainFrame : public _MainFrame, public IRenderingHost, public IViewOwner {
+class MainFrame : public _MainFrame, public IRenderingHost, public IViewOwner, public IToolPanelHost {
 public:
     MainFrame();
     ~MainFrame() override;
@@ -43,6 +46,24 @@ public:
     // Builds the view, a new engine root with its plug-ins and resource
     // locations, and binds the rendering manager to it.
     void SetUpRendering();
+
+    // Tears the rendering down and builds it again on a new engine root
+    // (High Quality Mode, a new anti-aliasing value); an open document gets
+    // its scene, its view set-up and its panels back.
+    void RebuildRendering();
+
+    // Takes the values of the preferences dialog: a changed anti-aliasing
+    // value rebuilds the rendering, invalid times (-1) are ignored, light
+    // switching goes to the open document. True when the rendering was
+    // rebuilt.
+    bool ApplySystemSettings(const SystemSettings& settings);
+
+    // A left click on status-line field `field` (0 to 7, -1 for none).
+    void OnStatusFieldClicked(int field);
+
+    // The frame's rectangle when neither maximised nor minimised, as last
+    // seen in its size and move events.
+    const wxRect& normalRect() const { return normalRect_; }
 
     // Opens a package: a new workspace, a new document, its records read.
     // Failures are reported to the user; the frame is then left empty.
@@ -75,6 +96,12 @@ public:
     bool IsClosing() const override { return closing; }
     wxString AntialiasingPreference() const override { return antialiasing; }
     void OnFrameRendered() override;
+
+    // IToolPanelHost
+    void RegisterPanel(const wxString& name, ToolPanel* panel, bool visible, int commandId) override;
+    bool IsPanelVisible(const wxString& name) const override;
+    void SetPanelVisible(const wxString& name, bool visible) override;
+
     const std::string& workspacePath() const { return workspacePath_; }
 
     bool renderingPaused = true;
@@ -91,6 +118,7 @@ protected:
     void OnKeyDown(wxKeyEvent& event) override;
     void OnSetFocus(wxFocusEvent& event) override;
 
+    void OnPreferences(wxCommandEvent& event) override;
     void OnClose(wxCommandEvent& event) override;
     void OnShadowOn(wxCommandEvent& event) override;
     void OnShadowOnWhenStop(wxCommandEvent& event) override;
@@ -110,6 +138,10 @@ protected:
     void OnUpdatePolygonReductionLevel2(wxUpdateUIEvent& event) override;
     void OnUpdatePolygonReductionLevel3(wxUpdateUIEvent& event) override;
     void OnUpdatePolygonReductionLevel4(wxUpdateUIEvent& event) override;
+    void OnUpdateDateTimeOverlay(wxUpdateUIEvent& event) override;
+    void OnUpdateCustomOverlay(wxUpdateUIEvent& event) override;
+    void OnHighQualityMode(wxCommandEvent& event) override;
+    void OnUpdateHighQualityMode(wxUpdateUIEvent& event) override;
     void OnHideDialogs(wxCommandEvent& event) override;
     void OnUpdateHideDialogs(wxUpdateUIEvent& event) override;
     void OnBackgroundPanel(wxCommandEvent& event) override;
@@ -131,10 +163,28 @@ protected:
     void OnShadowChoiceKeyUp(wxKeyEvent& event) override;
     void OnHome(wxCommandEvent& event) override;
     void OnUpdateHome(wxUpdateUIEvent& event) override;
+    void OnUpdateCapture(wxUpdateUIEvent& event) override;
+    void OnStatusLineLeftDown(wxMouseEvent& event) override;
     void OnUpdateStatusLine(wxUpdateUIEvent& event) override;
 
 private:
     void OnIdle(wxIdleEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnMaximize(wxMaximizeEvent& event);
+    void RememberNormalRect();
+    void ReportRebuildError(const wxString& message, const wxString& logText);
+    void CreateToolPanels();
+    void RefreshToolPanels();
+    void DetachToolPanels();
+
+    // The status-line fields' actions.
+    void ShowEyeHeightPopUp();
+    void ShowFovPopUp();
+    void ShowMovementSpeedPopUp();
+    void RunTimeDialog();
+    void ShowTimeScalePopUp();
+    void RunLocationDialog();
+
     void OnViewSize(wxSizeEvent& event);
     void ResizeView();
     void DestroyView();
@@ -156,4 +206,10 @@ private:
     wxBoxSizer* mainSizer_ = nullptr;
     IQxView* view_ = nullptr;
     bool viewSizePending_ = false;
+    // Owned by the toolkit as children of the frame.
+    ToolPanel* backgroundPanel_ = nullptr;
+    ToolPanel* presetsPanel_ = nullptr;
+    ToolPanel* lightPanel_ = nullptr;
+    wxRect normalRect_;
+    wxRect previousNormalRect_;
 };

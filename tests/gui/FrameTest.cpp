@@ -1,0 +1,554 @@
+// The main frame in this process: a real frame with the real engine (Mesa's
+// software GL on a private X server), the demo package opened through
+// OpenFile, commands sent as the toolkit sends them and the menu and toolbar
+// state read back after an update-UI pass. The executable sits in a program
+// folder of its own beside res/, locale/, docs/ and Viewer.zts (links into
+// the assembled viewer folder), so that the frame finds its resources the
+// way the installed program does.
+#include <OgreEntity.h>
+#include <OgreRoot.h>
+#include <OgreSubEntity.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderWindow.h>
+#include <OgreSceneManager.h>
+#include <OgreViewport.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/memconf.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "IQxView.h"
+#include "MainFrame.h"
+#include "QxApp.h"
+#include "QxData.h"
+#include "RenderingMan.h"
+#include "SystemSettingsDialog.h"
+#include "ToolPanel.h"
+#include "WorkspaceFiles.h"
+#include "XvfbServer.h"
+
+wxIMPLEMENT_APP_NO_MAIN(QxApp);
+
+namespace {
+
+constexpr const char* kShaderLevelVariable = "TESSARINE_SHADER_LEVEL";
+
+// Toolkit assertions become test failures instead of modal reports.
+std::vector<std::string>& Assertions() {
+    static std::vector<std::string> assertions;
+    return assertions;
+}
+
+void RecordAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
+                     const wxString& msg) {
+    Assertions().push_back(wxString::Format("%s:%d %s(): %s %s", file, line, func, cond, msg).ToStdString());
+}
+
+class FrameEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        server_.Start();
+        // The program runs from its own folder (the engine log lands there).
+        ASSERT_EQ(chdir(ProgramDirectory().c_str()), 0);
+        wxApp::SetInstance(new QxApp);
+        static char name[] = "frame_tests";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        wxSetAssertHandler(RecordAssertion);
+        wxInitAllImageHandlers();
+        delete wxConfigBase::Set(new wxMemoryConfig);
+    }
+
+    void TearDown() override {
+        delete wxConfigBase::Set(nullptr);
+        wxEntryCleanup();
+        server_.Stop();
+    }
+
+private:
+    XvfbServer server_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new FrameEnvironment);
+
+// Answers every modal dialog without showing it: the test's handler fills
+// the dialog in and gives the button to press; dialogs nobody expected are
+// cancelled and recorded.
+class ModalAnswer : public wxModalDialogHook {
+public:
+    using Handler = std::function<int(wxDialog*)>;
+    ModalAnswer() { Register(); }
+    ~ModalAnswer() override { Unregister(); }
+
+    Handler handler;
+    std::vector<wxString> unexpected;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (handler) return handler(dialog);
+        unexpected.push_back(dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+template <typename T>
+std::vector<T*> ChildrenOfType(wxWindow* parent) {
+    std::vector<T*> found;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
+        for (T* deeper : ChildrenOfType<T>(child)) found.push_back(deeper);
+    }
+    return found;
+}
+
+std::vector<std::string> ViewportNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, viewport] : GetRenderingMan().viewportTable) names.push_back(name);
+    return names;
+}
+
+// The material of every sub-entity, sorted: a scene built without its
+// material scripts shows the engine's default material instead.
+std::vector<std::string> EntityMaterials(Ogre::SceneManager* scene) {
+    std::vector<std::string> materials;
+    if (!scene) return materials;
+    for (const auto& [name, object] : scene->getMovableObjects("Entity")) {
+        auto* entity = static_cast<Ogre::Entity*>(object);
+        for (unsigned i = 0; i < entity->getNumSubEntities(); ++i)
+            materials.push_back(entity->getSubEntity(i)->getMaterialName());
+    }
+    std::sort(materials.begin(), materials.end());
+    return materials;
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wxConfigBase::Get()->DeleteAll();
+        unsetenv(kShaderLevelVariable);
+        wxGetApp().simpleRendering = 0;
+        Assertions().clear();
+    }
+
+    void TearDown() override {
+        if (frame_) CloseFrame();
+        unsetenv(kShaderLevelVariable);
+        wxGetApp().simpleRendering = 0;
+        EXPECT_TRUE(dialogs_.unexpected.empty()) << "unexpected dialog: " << dialogs_.unexpected.front();
+        for (const std::string& message : Assertions()) ADD_FAILURE() << "toolkit assertion: " << message;
+    }
+
+    MainFrame& MakeFrame() {
+        frame_ = new MainFrame;
+        frame_->Show();
+        Pump();
+        return *frame_;
+    }
+
+    void OpenDemo() {
+        frame_->OpenFile(wxString::FromUTF8(ProgramDirectory()) + "Viewer.zts");
+        ASSERT_TRUE(frame_->IsDocumentOpen()) << "the demo package did not open";
+        Pump();
+    }
+
+    // Closes as the Close command does and lets the toolkit destroy the frame.
+    void CloseFrame() {
+        frame_->Close(false);
+        frame_ = nullptr;
+        wxTheApp->ProcessIdle();
+    }
+
+    static void Pump() {
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+    }
+
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame_);
+        frame_->ProcessWindowEvent(event);
+        frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    }
+
+    void UpdateUi() { frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+
+    wxMenuBar& Menus() { return *frame_->GetMenuBar(); }
+    wxToolBar& Tools() { return *frame_->GetToolBar(); }
+
+    int MenuId(const char* menu, const char* item) {
+        const int id = Menus().FindMenuItem(menu, item);
+        EXPECT_NE(id, wxNOT_FOUND) << item;
+        return id;
+    }
+
+    ToolPanel* Panel(const char* name) {
+        const auto found = frame_->toolPanels.find(name);
+        return found == frame_->toolPanels.end() ? nullptr : found->second.panel;
+    }
+
+    MainFrame* frame_ = nullptr;
+    ModalAnswer dialogs_;
+};
+
+// Everything that needs a document is disabled (and unchecked) until one is
+// open; the commands that do not are enabled throughout.
+TEST_F(FrameTest, EnablingBeforeAndAfterADocumentIsOpen) {
+    MakeFrame();
+    const int dateTimeOverlay = MenuId("View", "Date/Time/Location...");
+    const int customOverlay = MenuId("View", "Custom...");
+    const std::vector<int> documentMenuItems = {
+        MainFrame::kIdShadowOn, MainFrame::kIdShadowOnWhenStop, MainFrame::kIdShadowOff,
+        MainFrame::kIdShadowHeadLight, MainFrame::kIdPolygonReductionLevel0, MainFrame::kIdPolygonReductionLevel4,
+        MainFrame::kIdHighQualityMode, dateTimeOverlay, customOverlay};
+    const std::vector<int> documentTools = {MainFrame::kIdFlyMode, MainFrame::kIdWalkMode, MainFrame::kIdHome,
+                                            MainFrame::kIdCapture};
+    const std::vector<int> alwaysMenuItems = {MainFrame::kIdPreferences, MainFrame::kIdClose,
+                                              MainFrame::kIdHideDialogs,  MainFrame::kIdBackgroundPanel,
+                                              MainFrame::kIdPresetsPanel, MainFrame::kIdLightPanel,
+                                              MainFrame::kIdHelp,         MainFrame::kIdAbout};
+    wxWindow* shadowChoice = frame_->FindWindow(MainFrame::kIdShadowChoice);
+    ASSERT_NE(shadowChoice, nullptr);
+
+    UpdateUi();
+    for (int id : documentMenuItems) {
+        EXPECT_FALSE(Menus().IsEnabled(id)) << "menu item " << id << " without a document";
+        // (A radio group always has a checked item under GTK.)
+        if (Menus().FindItem(id)->GetKind() == wxITEM_CHECK) {
+            EXPECT_FALSE(Menus().IsChecked(id)) << id;
+        }
+    }
+    for (int id : documentTools) EXPECT_FALSE(Tools().GetToolEnabled(id)) << "tool " << id << " without a document";
+    EXPECT_FALSE(shadowChoice->IsEnabled());
+    EXPECT_FALSE(frame_->GetStatusBar()->IsEnabled()) << "status-line clicks need a document";
+    for (int id : alwaysMenuItems) EXPECT_TRUE(Menus().IsEnabled(id)) << "menu item " << id;
+    for (int id : {MainFrame::kIdBackgroundPanel, MainFrame::kIdPresetsPanel, MainFrame::kIdLightPanel})
+        EXPECT_TRUE(Tools().GetToolEnabled(id)) << "tool " << id;
+
+    OpenDemo();
+    UpdateUi();
+    for (int id : documentMenuItems) EXPECT_TRUE(Menus().IsEnabled(id)) << "menu item " << id << " with a document";
+    for (int id : documentTools) EXPECT_TRUE(Tools().GetToolEnabled(id)) << "tool " << id << " with a document";
+    EXPECT_TRUE(shadowChoice->IsEnabled());
+    EXPECT_TRUE(frame_->GetStatusBar()->IsEnabled());
+    for (int id : alwaysMenuItems) EXPECT_TRUE(Menus().IsEnabled(id)) << "menu item " << id;
+    // The demo scene is stored in full quality and llvmpipe is capable of it.
+    EXPECT_TRUE(Menus().IsChecked(MainFrame::kIdHighQualityMode));
+    const int reduction = frame_->document()->settings().reductionLevel;
+    EXPECT_TRUE(Menus().IsChecked(MainFrame::kIdPolygonReductionLevel0 + reduction));
+}
+
+TEST_F(FrameTest, PanelsAreRegisteredAtTheirDefaultsOnFirstStart) {
+    MakeFrame();
+    struct Expected {
+        const char* name;
+        wxPoint position;
+        int commandId;
+        bool resizable;
+    };
+    const Expected expected[] = {{"BackgroundSettingsPanel", {650, 202}, MainFrame::kIdBackgroundPanel, false},
+                                 {"LightPanel", {642, 602}, MainFrame::kIdLightPanel, false},
+                                 {"PresetsPanel", {646, 452}, MainFrame::kIdPresetsPanel, true}};
+    ASSERT_EQ(frame_->toolPanels.size(), 3u);
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_EQ(frame_->toolPanels.count(e.name), 1u);
+        const PanelEntry& entry = frame_->toolPanels.at(e.name);
+        ASSERT_NE(entry.panel, nullptr);
+        EXPECT_TRUE(entry.visible);
+        EXPECT_EQ(entry.commandId, e.commandId);
+        EXPECT_TRUE(entry.panel->IsShown());
+        EXPECT_EQ(entry.panel->GetParent(), frame_);
+        EXPECT_EQ(entry.panel->GetPosition(), e.position);
+        EXPECT_EQ(entry.panel->GetDefaultRect().GetPosition(), e.position);
+        // Only the resizable panel is given its default (natural) size; the
+        // others keep theirs.
+        if (e.resizable) {
+            EXPECT_EQ(entry.panel->GetSize(), entry.panel->GetDefaultRect().GetSize());
+        }
+        EXPECT_EQ(entry.panel->IsResizablePanel(), e.resizable);
+    }
+    EXPECT_EQ(Panel("PresetsPanel")->GetMinSize(), wxSize(100, 100));
+    EXPECT_EQ(Panel("LightPanel")->GetPanelMinSize(), wxSize(100, 100));
+}
+
+TEST_F(FrameTest, HideDialogsHidesEveryPanelAndLocksTheWindowItems) {
+    MakeFrame();
+    const std::vector<int> panelItems = {MainFrame::kIdBackgroundPanel, MainFrame::kIdPresetsPanel,
+                                         MainFrame::kIdLightPanel};
+    // One panel closed by its Window item first: it must stay closed through
+    // hiding and showing the dialogs.
+    Command(MainFrame::kIdPresetsPanel);
+    EXPECT_FALSE(Panel("PresetsPanel")->IsShown());
+    EXPECT_FALSE(Menus().IsChecked(MainFrame::kIdPresetsPanel));
+    EXPECT_FALSE(Tools().GetToolState(MainFrame::kIdPresetsPanel));
+
+    Command(MainFrame::kIdHideDialogs);
+    EXPECT_TRUE(frame_->hideDialogs);
+    EXPECT_EQ(Menus().GetLabel(MainFrame::kIdHideDialogs), "Show Dialogs");
+    for (int id : panelItems) {
+        EXPECT_FALSE(Menus().IsEnabled(id)) << id;
+        EXPECT_FALSE(Tools().GetToolEnabled(id)) << id;
+    }
+    for (const auto& [name, entry] : frame_->toolPanels) EXPECT_FALSE(entry.panel->IsShown()) << name;
+    EXPECT_TRUE(frame_->toolPanels.at("BackgroundSettingsPanel").visible) << "hiding keeps each panel's own flag";
+
+    Command(MainFrame::kIdHideDialogs);
+    EXPECT_FALSE(frame_->hideDialogs);
+    EXPECT_EQ(Menus().GetLabel(MainFrame::kIdHideDialogs), "Hide Dialogs");
+    for (int id : panelItems) EXPECT_TRUE(Menus().IsEnabled(id)) << id;
+    EXPECT_TRUE(Panel("BackgroundSettingsPanel")->IsShown());
+    EXPECT_TRUE(Panel("LightPanel")->IsShown());
+    EXPECT_FALSE(Panel("PresetsPanel")->IsShown());
+    EXPECT_TRUE(Menus().IsChecked(MainFrame::kIdLightPanel));
+}
+
+// Each panel stores its state when the frame goes; the next frame starts
+// with it.
+TEST_F(FrameTest, PanelStateSurvivesTheFrame) {
+    MakeFrame();
+    Command(MainFrame::kIdLightPanel);  // closed by the Window item
+    Panel("PresetsPanel")->SetSize(100, 120, 300, 280);
+    Panel("BackgroundSettingsPanel")->Move(60, 70);
+    Pump();
+    CloseFrame();
+
+    wxConfigBase* config = wxConfigBase::Get();
+    EXPECT_FALSE(config->ReadBool("/Panels/LightPanel/Visible", true));
+    EXPECT_TRUE(config->ReadBool("/Panels/PresetsPanel/Visible", false));
+    EXPECT_EQ(config->ReadLong("/Panels/PresetsPanel/Width", 0), 300);
+    EXPECT_EQ(config->ReadLong("/Panels/BackgroundSettingsPanel/PosX", 0), 60);
+
+    MakeFrame();
+    EXPECT_FALSE(frame_->toolPanels.at("LightPanel").visible);
+    EXPECT_FALSE(Panel("LightPanel")->IsShown());
+    EXPECT_EQ(Panel("PresetsPanel")->GetRect(), wxRect(100, 120, 300, 280));
+    EXPECT_EQ(Panel("BackgroundSettingsPanel")->GetPosition(), wxPoint(60, 70));
+}
+
+TEST_F(FrameTest, FramePlacementIsRestoredWithinTheMinimum) {
+    MakeFrame();
+    EXPECT_EQ(frame_->GetRect(), wxRect(0, 0, 640, 480)) << "first start";
+    EXPECT_FALSE(frame_->IsMaximized());
+    frame_->SetSize(50, 60, 700, 520);
+    Pump();
+    CloseFrame();
+    wxConfigBase* config = wxConfigBase::Get();
+    EXPECT_EQ(config->ReadLong("/MainFrame/PosX", 0), 50);
+    EXPECT_EQ(config->ReadLong("/MainFrame/PosY", 0), 60);
+    EXPECT_EQ(config->ReadLong("/MainFrame/Width", 0), 700);
+    EXPECT_EQ(config->ReadLong("/MainFrame/Height", 0), 520);
+    EXPECT_FALSE(config->ReadBool("/MainFrame/Maximized", true));
+
+    config->Write("/MainFrame/Width", 200);  // below the minimum width
+    config->Write("/MainFrame/Height", 900);
+    MakeFrame();
+    EXPECT_EQ(frame_->GetRect(), wxRect(50, 60, 320, 240));
+}
+
+TEST_F(FrameTest, MaximisedFrameStoresItsRestoredRectangle) {
+    wxConfigBase* config = wxConfigBase::Get();
+    config->Write("/MainFrame/PosX", 30);
+    config->Write("/MainFrame/PosY", 40);
+    config->Write("/MainFrame/Width", 700);
+    config->Write("/MainFrame/Height", 500);
+    config->Write("/MainFrame/Maximized", true);
+    MakeFrame();
+    EXPECT_TRUE(frame_->IsMaximized());
+    EXPECT_EQ(frame_->normalRect(), wxRect(30, 40, 700, 500));
+    CloseFrame();
+    EXPECT_EQ(config->ReadLong("/MainFrame/PosX", 0), 30);
+    EXPECT_EQ(config->ReadLong("/MainFrame/PosY", 0), 40);
+    EXPECT_EQ(config->ReadLong("/MainFrame/Width", 0), 700);
+    EXPECT_EQ(config->ReadLong("/MainFrame/Height", 0), 500);
+    EXPECT_TRUE(config->ReadBool("/MainFrame/Maximized", false));
+}
+
+// Toggling High Quality Mode tears the rendering down and builds it again on
+// a new root: the scene, its viewports and the manager's flags come back.
+TEST_F(FrameTest, HighQualityModeRebuildsTheSameRendering) {
+    MakeFrame();
+    OpenDemo();
+    RenderingMan& manager = GetRenderingMan();
+    const std::vector<std::string> viewports = ViewportNames();
+    ASSERT_EQ(viewports, std::vector<std::string>{"MainViewport"});
+    const std::uint32_t flags = manager.effectFlags;
+    const std::uint32_t level = manager.shaderLevel;
+    ASSERT_GE(level, 300u);
+    const std::vector<std::string> materials = EntityMaterials(frame_->CurrentSceneManager());
+    ASSERT_FALSE(materials.empty());
+    ASSERT_EQ(std::count(materials.begin(), materials.end(), "BaseWhite"), 0);
+    const int currentSet = frame_->document()->currentObjectSet();
+
+    struct Step {
+        int simpleRendering;
+        bool checked;
+    };
+    for (const Step step : {Step{1, false}, Step{0, true}}) {
+        SCOPED_TRACE(step.simpleRendering);
+        Command(MainFrame::kIdHighQualityMode);
+        EXPECT_EQ(wxGetApp().simpleRendering, step.simpleRendering);
+        ASSERT_TRUE(frame_->IsDocumentOpen());
+        EXPECT_EQ(frame_->document()->settings().renderingConfig, step.simpleRendering);
+        EXPECT_EQ(frame_->root(), manager.root()) << "the manager is bound to the new root";
+        EXPECT_EQ(frame_->document()->root(), frame_->root());
+        EXPECT_EQ(ViewportNames(), viewports);
+        Ogre::Viewport* viewport = manager.FindViewport("MainViewport");
+        ASSERT_NE(viewport, nullptr);
+        EXPECT_EQ(viewport->getCamera(), frame_->document()->camera());
+        EXPECT_EQ(viewport->getTarget(), frame_->view()->GetRenderWindow());
+        EXPECT_EQ(manager.effectFlags, flags);
+        EXPECT_EQ(manager.shaderLevel, level);
+        EXPECT_EQ(EntityMaterials(frame_->CurrentSceneManager()), materials) << "same entities, same materials";
+        EXPECT_EQ(frame_->document()->currentObjectSet(), currentSet);
+        EXPECT_EQ(frame_->GetTitle().Contains("Simple Rendering Mode"), step.simpleRendering == 1);
+        EXPECT_TRUE(Menus().IsEnabled(MainFrame::kIdHighQualityMode));
+        EXPECT_EQ(Menus().IsChecked(MainFrame::kIdHighQualityMode), step.checked);
+        manager.RenderView("MainViewport", true);
+        EXPECT_TRUE(manager.frameRendered);
+    }
+
+    // Every rebuild measures the card anew: below level 300 the mode is not offered.
+    setenv(kShaderLevelVariable, "230", 1);
+    frame_->RebuildRendering();
+    ASSERT_TRUE(frame_->IsDocumentOpen());
+    EXPECT_EQ(manager.shaderLevel, 230u);
+    UpdateUi();
+    EXPECT_FALSE(Menus().IsEnabled(MainFrame::kIdHighQualityMode));
+    EXPECT_FALSE(Menus().IsChecked(MainFrame::kIdHighQualityMode));
+    Command(MainFrame::kIdHighQualityMode);
+    EXPECT_EQ(wxGetApp().simpleRendering, 0) << "the command does nothing on such a card";
+}
+
+TEST_F(FrameTest, PreferencesRebuildOnlyForANewAntialiasingValue) {
+    MakeFrame();
+    OpenDemo();
+    Ogre::RenderWindow* window = frame_->view()->GetRenderWindow();
+    ASSERT_NE(window, nullptr);
+    const SceneSettings& scene = frame_->document()->settings();
+
+    SystemSettings settings;
+    settings.antialiasing = frame_->antialiasing == "0" ? "Off" : frame_->antialiasing.utf8_string();
+    settings.viewPresetTransition = false;
+    settings.viewPresetTransitionTime = 5.5f;
+    settings.keyFramesPresetMarginTime = -1;  // invalid: kept
+    settings.autoLightSwitching = !scene.autoLightSwitching;
+    EXPECT_FALSE(frame_->ApplySystemSettings(settings));
+    EXPECT_EQ(frame_->view()->GetRenderWindow(), window) << "the same render window: nothing rebuilt";
+    EXPECT_FALSE(frame_->presetSettings.viewPresetTransition);
+    EXPECT_FLOAT_EQ(frame_->presetSettings.viewPresetTransitionTime, 5.5f);
+    EXPECT_FLOAT_EQ(frame_->presetSettings.keyFramesPresetMarginTime, 1.0f);
+    EXPECT_EQ(frame_->document()->settings().autoLightSwitching, settings.autoLightSwitching);
+
+    // "Off" is stored as "0" and the render window is made again without samples.
+    ASSERT_NE(frame_->antialiasing, "0") << "the default preference is 4";
+    settings.antialiasing = "Off";
+    settings.viewPresetTransitionTime = -1;  // what the dialog makes of "0.05"
+    EXPECT_TRUE(frame_->ApplySystemSettings(settings));
+    EXPECT_EQ(frame_->antialiasing, "0");
+    ASSERT_TRUE(frame_->IsDocumentOpen());
+    ASSERT_NE(frame_->view()->GetRenderWindow(), nullptr);
+    EXPECT_EQ(frame_->view()->GetRenderWindow()->getFSAA(), 0u);
+    EXPECT_EQ(ViewportNames(), std::vector<std::string>{"MainViewport"});
+    EXPECT_FLOAT_EQ(frame_->presetSettings.viewPresetTransitionTime, 5.5f);
+    GetRenderingMan().RenderView("MainViewport", true);
+    EXPECT_TRUE(GetRenderingMan().frameRendered);
+}
+
+TEST_F(FrameTest, PreferencesSurviveTheFrame) {
+    MakeFrame();
+    EXPECT_EQ(frame_->antialiasing, "4") << "default";
+    EXPECT_TRUE(frame_->presetSettings.viewPresetTransition);
+    EXPECT_FLOAT_EQ(frame_->presetSettings.viewPresetTransitionTime, 2);
+    EXPECT_FLOAT_EQ(frame_->presetSettings.keyFramesPresetMarginTime, 1);
+    frame_->antialiasing = "0";
+    frame_->presetSettings.viewPresetTransition = false;
+    frame_->presetSettings.viewPresetTransitionTime = 7.5f;
+    frame_->presetSettings.keyFramesPresetMarginTime = 0.5f;
+    CloseFrame();
+
+    MakeFrame();
+    EXPECT_EQ(frame_->antialiasing, "0");
+    EXPECT_FALSE(frame_->presetSettings.viewPresetTransition);
+    EXPECT_FLOAT_EQ(frame_->presetSettings.viewPresetTransitionTime, 7.5f);
+    EXPECT_FLOAT_EQ(frame_->presetSettings.keyFramesPresetMarginTime, 0.5f);
+}
+
+// File › Preferences... through the dialog itself: it lists the render
+// system's anti-aliasing values, shows the stored ones, and what is typed
+// in it reaches the frame by the rules of the dialog.
+TEST_F(FrameTest, PreferencesCommandRunsTheDialog) {
+    MakeFrame();
+    OpenDemo();
+    const Ogre::ConfigOptionMap& options = frame_->root()->getRenderSystem()->getConfigOptions();
+    ASSERT_EQ(options.count("FSAA"), 1u) << "the GL render system offers anti-aliasing values";
+    std::vector<wxString> expectedEntries;
+    for (const std::string& value : options.at("FSAA").possibleValues)
+        expectedEntries.push_back(value == "0" ? wxString("Off") : wxString(value));
+
+    frame_->antialiasing = "0";
+    frame_->presetSettings.viewPresetTransitionTime = 3;
+    const bool lightSwitching = frame_->document()->settings().autoLightSwitching;
+    std::vector<wxString> entries;
+    wxString selected, shownTime;
+    bool lightBoxEnabled = true, lightBoxValue = !lightSwitching;
+    bool pausedMeanwhile = false;
+    Ogre::RenderWindow* window = frame_->view()->GetRenderWindow();
+    dialogs_.handler = [&](wxDialog* dialog) {
+        if (!dynamic_cast<SystemSettingsDialog*>(dialog)) {
+            dialogs_.unexpected.push_back(dialog->GetTitle());
+            return static_cast<int>(wxID_CANCEL);
+        }
+        pausedMeanwhile = frame_->renderingPaused;
+        dialog->TransferDataToWindow();
+        wxChoice* choice = ChildrenOfType<wxChoice>(dialog).at(0);
+        for (unsigned i = 0; i < choice->GetCount(); ++i) entries.push_back(choice->GetString(i));
+        selected = choice->GetStringSelection();
+        const std::vector<wxTextCtrl*> times = ChildrenOfType<wxTextCtrl>(dialog);
+        shownTime = times.at(0)->GetValue();
+        times.at(0)->ChangeValue("120");  // out of range: ignored
+        times.at(1)->ChangeValue("0.1");
+        wxCheckBox* light = ChildrenOfType<wxCheckBox>(dialog).at(1);
+        lightBoxEnabled = light->IsEnabled();
+        lightBoxValue = light->GetValue();
+        return static_cast<int>(wxID_OK);
+    };
+    frame_->renderingPaused = false;
+    Command(MainFrame::kIdPreferences);
+    dialogs_.handler = nullptr;
+
+    EXPECT_EQ(entries, expectedEntries);
+    EXPECT_EQ(selected, "Off");
+    EXPECT_EQ(shownTime, "3.0");
+    EXPECT_FALSE(lightBoxEnabled);
+    EXPECT_EQ(lightBoxValue, lightSwitching);
+    EXPECT_TRUE(pausedMeanwhile);
+    EXPECT_FALSE(frame_->renderingPaused) << "rendering resumes after the dialog";
+    EXPECT_FLOAT_EQ(frame_->presetSettings.viewPresetTransitionTime, 3.0f);
+    EXPECT_FLOAT_EQ(frame_->presetSettings.keyFramesPresetMarginTime, 0.1f);
+    EXPECT_EQ(frame_->view()->GetRenderWindow(), window) << "an unchanged choice rebuilds nothing";
+    frame_->renderingPaused = true;
+}
+
+}  // namespace
