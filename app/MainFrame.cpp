@@ -22,6 +22,13 @@
 #include <wx/utils.h>
 
 #include "AboutDialog.h"
+#include "DocumentPopUpHost.h"
+#include "EyeHeightPopUp.h"
+#include "FovPopUp.h"
+#include "LocationDialog.h"
+#include "MovementSpeedPopUp.h"
+#include "TimeDialog.h"
+#include "TimeScalePopUp.h"
 #include "StatusFieldHit.h"
 #include "SystemSettingsDialog.h"
 #include "ToolPanel.h"
@@ -39,6 +46,7 @@
 #include "ProfileTable.h"
 #include "QxApp.h"
 #include "QxData.h"
+#include "RenderingPause.h"
 #include "WorkspaceFiles.h"
 
 namespace {
@@ -146,6 +154,7 @@ void CreateDummyTexture(const std::string& name, bool white) {
 MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultPosition, wxSize(900, 670)) {
     SetMinSize(kFrameMinimumSize);
     CreateToolPanels();
+    CreatePopUps();
     srand(static_cast<unsigned>(time(nullptr)));
     SetTitle(wxString(kProductName) + " Viewer");
     const wxString iconPath = wxString::FromUTF8(ProgramDirectory()) + "res/ts3.ico";
@@ -195,6 +204,9 @@ MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultP
 }
 
 MainFrame::~MainFrame() {
+    // The pop-ups go first: a focus change during the teardown would
+    // otherwise reach them after their host.
+    DestroyPopUps();
     DetachToolPanels();
     CloseDocument();
     DestroyView();
@@ -378,10 +390,8 @@ void MainFrame::ResizeView() {
     // The engine may remember a size its X window no longer has (see
     // OnIdle); taking the real size first makes the resize below take effect.
     if (Ogre::RenderWindow* window = view_->GetRenderWindow()) window->windowMovedOrResized();
-    const bool paused = renderingPaused;
-    renderingPaused = true;
+    RenderingPause pause(renderingPaused);
     view_->NotifyResized();
-    renderingPaused = paused;
 }
 
 void MainFrame::OnCloseWindow(wxCloseEvent& event) {
@@ -428,11 +438,9 @@ void MainFrame::OnHelp(wxCommandEvent&) {
 }
 
 void MainFrame::OnAbout(wxCommandEvent&) {
-    const bool paused = renderingPaused;
-    renderingPaused = true;
+    RenderingPause pause(renderingPaused);
     AboutDialog dialog(this, AboutDialog::ReadCredits());
     dialog.ShowModal();
-    renderingPaused = paused;
 }
 
 void MainFrame::ApplyPanelVisibility() {
@@ -703,8 +711,7 @@ void MainFrame::OnMaximize(wxMaximizeEvent& event) {
 }
 
 void MainFrame::RebuildRendering() {
-    const bool paused = renderingPaused;
-    renderingPaused = true;
+    RenderingPause pause(renderingPaused);
     const bool hadScene = IsDocumentOpen();
     try {
         if (view_) view_->ReleaseAtmosphere();
@@ -727,7 +734,6 @@ void MainFrame::RebuildRendering() {
     } catch (const std::exception& e) {
         ReportRebuildError(wxString::FromUTF8(e.what()), wxString::FromUTF8(e.what()));
     }
-    renderingPaused = paused;
 }
 
 // A rendering that could not be rebuilt leaves no scene to show: the
@@ -756,8 +762,7 @@ bool MainFrame::ApplySystemSettings(const SystemSettings& settings) {
 }
 
 void MainFrame::OnPreferences(wxCommandEvent&) {
-    const bool paused = renderingPaused;
-    renderingPaused = true;
+    RenderingPause pause(renderingPaused);
     SystemSettings current;
     current.antialiasing = antialiasing.utf8_string();
     current.viewPresetTransition = presetSettings.viewPresetTransition;
@@ -767,7 +772,6 @@ void MainFrame::OnPreferences(wxCommandEvent&) {
     if (documentOpen) current.autoLightSwitching = document_->settings().autoLightSwitching;
     SystemSettingsDialog dialog(this, root_ ? root_->getRenderSystem() : nullptr, current, documentOpen);
     if (dialog.ShowModal() == wxID_OK) ApplySystemSettings(dialog.GetSettings());
-    renderingPaused = paused;
 }
 
 void MainFrame::OnHighQualityMode(wxCommandEvent&) {
@@ -810,15 +814,48 @@ void MainFrame::OnStatusFieldClicked(int field) {
     }
 }
 
-// Eye-height pop-up over field 1.
-void MainFrame::ShowEyeHeightPopUp() {}
-// Field-of-view pop-up over field 2.
-void MainFrame::ShowFovPopUp() {}
-// Movement-speed pop-up over field 3.
-void MainFrame::ShowMovementSpeedPopUp() {}
-// Time dialog of field 4, rendering paused while it is open.
-void MainFrame::RunTimeDialog() {}
-// Time-scale pop-up over field 5.
-void MainFrame::ShowTimeScalePopUp() {}
-// Location dialog of field 6, rendering paused while it is open; valid places also go to the configuration.
-void MainFrame::RunLocationDialog() {}
+void MainFrame::CreatePopUps() {
+    popUpHost_ = std::make_unique<DocumentPopUpHost>([this] { return LoadedDocument(); }, [this] { return view_; },
+                                                     [this] { UpdateStatusText(); });
+    eyeHeightPopUp_ = new EyeHeightPopUp(this, *popUpHost_);
+    fovPopUp_ = new FovPopUp(this, *popUpHost_);
+    movementSpeedPopUp_ = new MovementSpeedPopUp(this, *popUpHost_);
+    timeScalePopUp_ = new TimeScalePopUp(this, *popUpHost_);
+}
+
+void MainFrame::DestroyPopUps() {
+    delete eyeHeightPopUp_;
+    delete fovPopUp_;
+    delete movementSpeedPopUp_;
+    delete timeScalePopUp_;
+    eyeHeightPopUp_ = nullptr;
+    fovPopUp_ = nullptr;
+    movementSpeedPopUp_ = nullptr;
+    timeScalePopUp_ = nullptr;
+    popUpHost_.reset();
+}
+
+void MainFrame::ShowEyeHeightPopUp() { eyeHeightPopUp_->ShowAtMouse(); }
+void MainFrame::ShowFovPopUp() { fovPopUp_->ShowAtMouse(); }
+void MainFrame::ShowMovementSpeedPopUp() { movementSpeedPopUp_->ShowAtMouse(); }
+void MainFrame::ShowTimeScalePopUp() { timeScalePopUp_->ShowAtMouse(); }
+
+// The dialogs are modal: nothing is rendered behind them.
+void MainFrame::RunTimeDialog() {
+    {
+        RenderingPause pause(renderingPaused);
+        if (TimeDialog::Run(this, document_->settings()) && view_) view_->PushDateTime();
+    }
+    UpdateStatusText();
+}
+
+void MainFrame::RunLocationDialog() {
+    {
+        RenderingPause pause(renderingPaused);
+        if (LocationDialog::Run(this, document_->settings()) && view_) {
+            view_->PushLocation();
+            view_->UpdateEnvironment();
+        }
+    }
+    UpdateStatusText();
+}

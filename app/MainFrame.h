@@ -16,7 +16,12 @@
 #include "SystemSettingsRules.h"
 #include "WorkspaceLock.h"
 
+class DocumentPopUpHost;
+class EyeHeightPopUp;
+class FovPopUp;
+class MovementSpeedPopUp;
 class QxData;
+class TimeScalePopUp;
 class IQxView;
 class ToolPanel;
 class wxBoxSizer;
@@ -178,6 +183,8 @@ private:
     void DetachToolPanels();
 
     // The status-line fields' actions.
+    void CreatePopUps();
+    void DestroyPopUps();
     void ShowEyeHeightPopUp();
     void ShowFovPopUp();
     void ShowMovementSpeedPopUp();
@@ -207,6 +214,13 @@ private:
     IQxView* view_ = nullptr;
     bool viewSizePending_ = false;
     // Owned by the toolkit as children of the frame.
+    // The navigation pop-ups of the status line, made once and reused; their
+    // host reaches the document and the view through this frame.
+    std::unique_ptr<DocumentPopUpHost> popUpHost_;
+    EyeHeightPopUp* eyeHeightPopUp_ = nullptr;
+    FovPopUp* fovPopUp_ = nullptr;
+    MovementSpeedPopUp* movementSpeedPopUp_ = nullptr;
+    TimeScalePopUp* timeScalePopUp_ = nullptr;
     ToolPanel* backgroundPanel_ = nullptr;
     ToolPanel* presetsPanel_ = nullptr;
     ToolPanel* lightPanel_ = nullptr;

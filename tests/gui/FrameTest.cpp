@@ -37,7 +37,13 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "EyeHeightPopUp.h"
+#include "FovPopUp.h"
 #include "IQxView.h"
+#include "LocationDialog.h"
+#include "MovementSpeedPopUp.h"
+#include "TimeDialog.h"
+#include "TimeScalePopUp.h"
 #include "MainFrame.h"
 #include "QxApp.h"
 #include "QxData.h"
@@ -548,6 +554,60 @@ TEST_F(FrameTest, PreferencesCommandRunsTheDialog) {
     EXPECT_FLOAT_EQ(frame_->presetSettings.viewPresetTransitionTime, 3.0f);
     EXPECT_FLOAT_EQ(frame_->presetSettings.keyFramesPresetMarginTime, 0.1f);
     EXPECT_EQ(frame_->view()->GetRenderWindow(), window) << "an unchanged choice rebuilds nothing";
+    frame_->renderingPaused = true;
+}
+
+// Each field of the status line opens its own editor: fields 1, 2, 3 and 5
+// their pop-ups, fields 4 and 6 the time and location dialogs with the
+// rendering paused while they run; fields 0 and 7 nothing.
+TEST_F(FrameTest, StatusFieldsOpenTheirEditors) {
+    MakeFrame();
+    OpenDemo();
+    struct Opened {
+        wxString dialog;
+        bool paused = false;
+    } opened;
+    dialogs_.handler = [&](wxDialog* dialog) {
+        if (dynamic_cast<TimeDialog*>(dialog))
+            opened.dialog = "time";
+        else if (dynamic_cast<LocationDialog*>(dialog))
+            opened.dialog = "location";
+        else
+            opened.dialog = dialog->GetTitle();
+        opened.paused = frame_->renderingPaused;
+        return static_cast<int>(wxID_CANCEL);
+    };
+    auto shownPopUp = [this]() -> wxString {
+        wxString shown;
+        auto look = [&](wxWindow* window, const char* name) {
+            if (window && window->IsShown()) shown += (shown.empty() ? wxString() : wxString(" ")) + name;
+        };
+        look(ChildrenOfType<EyeHeightPopUp>(frame_).at(0), "eye height");
+        look(ChildrenOfType<FovPopUp>(frame_).at(0), "field of view");
+        look(ChildrenOfType<MovementSpeedPopUp>(frame_).at(0), "movement speed");
+        look(ChildrenOfType<TimeScalePopUp>(frame_).at(0), "time scale");
+        return shown;
+    };
+    const struct {
+        int field;
+        const char* popUp;
+        const char* dialog;
+    } cases[] = {
+        {0, "", ""}, {1, "eye height", ""}, {2, "field of view", ""}, {3, "movement speed", ""},
+        {4, "", "time"}, {5, "time scale", ""}, {6, "", "location"}, {7, "", ""},
+    };
+    frame_->renderingPaused = false;
+    for (const auto& c : cases) {
+        opened = {};
+        frame_->OnStatusFieldClicked(c.field);
+        EXPECT_EQ(shownPopUp(), c.popUp) << "field " << c.field;
+        EXPECT_EQ(opened.dialog, c.dialog) << "field " << c.field;
+        if (!opened.dialog.empty()) EXPECT_TRUE(opened.paused) << "field " << c.field;
+        EXPECT_FALSE(frame_->renderingPaused) << "field " << c.field;
+        for (wxWindow* child : frame_->GetChildren())
+            if (child->IsTopLevel() && !dynamic_cast<ToolPanel*>(child)) child->Hide();
+    }
+    dialogs_.handler = nullptr;
     frame_->renderingPaused = true;
 }
 
