@@ -557,6 +557,27 @@ TEST_F(FrameTest, PreferencesCommandRunsTheDialog) {
     frame_->renderingPaused = true;
 }
 
+// While the current set's collision tree is not ready a close request is
+// neither accepted nor vetoed: the frame stays with its document and its
+// settings unwritten; once the tree is there the same request closes.
+TEST_F(FrameTest, ACloseRequestDuringTheTreeBuildDoesNothing) {
+    MakeFrame();
+    OpenDemo();
+    CollisionSlot& collision = frame_->document()->CurrentSet()->collision;
+    ASSERT_TRUE(collision.IsReady()) << "the open waits for the tree";
+    frame_->antialiasing = "0";
+    collision.ready.store(false);
+    frame_->Close(false);
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(frame_->closing);
+    EXPECT_TRUE(frame_->IsDocumentOpen());
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("/RenderingSettings/FSAA")) << "nothing was written";
+
+    collision.ready.store(true);
+    CloseFrame();
+    EXPECT_EQ(wxConfigBase::Get()->Read("/RenderingSettings/FSAA", ""), "0") << "the second request closed";
+}
+
 // Each field of the status line opens its own editor: fields 1, 2, 3 and 5
 // their pop-ups, fields 4 and 6 the time and location dialogs with the
 // rendering paused while they run; fields 0 and 7 nothing.
