@@ -793,7 +793,7 @@ void MainFrame::OnUpdateCapture(wxUpdateUIEvent& event) { event.Enable(IsDocumen
 void MainFrame::OnStatusLineLeftDown(wxMouseEvent& event) {
     event.Skip();
     if (!IsDocumentReady() || !statusLine) return;
-    std::vector<StatusFieldRect> fields(static_cast<std::size_t>(statusLine->GetFieldsCount()));
+    std::vector<PixelRect> fields(static_cast<std::size_t>(statusLine->GetFieldsCount()));
     for (std::size_t i = 0; i < fields.size(); ++i) {
         wxRect rect;
         if (statusLine->GetFieldRect(static_cast<int>(i), rect)) fields[i] = {rect.x, rect.y, rect.width, rect.height};

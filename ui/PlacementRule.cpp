@@ -1,7 +1,7 @@
 #include "PlacementRule.h"
 
-PlacementDecision DecidePlacement(const PlacementRect& stored, bool storedPointOnDisplay,
-                                  const PlacementRect& defaults, int minWidth, int minHeight,
+PlacementDecision DecidePlacement(const PixelRect& stored, bool storedPointOnDisplay,
+                                  const PixelRect& defaults, int minWidth, int minHeight,
                                   bool resizable) {
     PlacementDecision decision;
     decision.applySize = resizable;

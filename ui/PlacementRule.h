@@ -2,12 +2,7 @@
 // the toolkit so that it is tested on its own.
 #pragma once
 
-struct PlacementRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+#include "PixelRect.h"
 
 struct PlacementDecision {
     int x = 0;
@@ -25,6 +20,6 @@ struct PlacementDecision {
 //  - otherwise a stored size below the minimum in either direction becomes the
 //    minimum size in both; resizable windows take position and size, other
 //    windows only the position.
-PlacementDecision DecidePlacement(const PlacementRect& stored, bool storedPointOnDisplay,
-                                  const PlacementRect& defaults, int minWidth, int minHeight,
+PlacementDecision DecidePlacement(const PixelRect& stored, bool storedPointOnDisplay,
+                                  const PixelRect& defaults, int minWidth, int minHeight,
                                   bool resizable);

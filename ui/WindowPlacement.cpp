@@ -9,13 +9,13 @@
 void RestorePlacement(const wxRect& defaults, const wxString& prefix, const wxSize& minSize,
                       wxWindow* window, bool resizable) {
     wxConfigBase* config = wxConfigBase::Get();
-    PlacementRect stored;
+    PixelRect stored;
     stored.x = config->ReadLong(prefix + "PosX", defaults.x);
     stored.y = config->ReadLong(prefix + "PosY", defaults.y);
     stored.width = config->ReadLong(prefix + "Width", defaults.width);
     stored.height = config->ReadLong(prefix + "Height", defaults.height);
     const bool onDisplay = wxDisplay::GetFromPoint(wxPoint(stored.x, stored.y)) != wxNOT_FOUND;
-    const PlacementRect fallback{defaults.x, defaults.y, defaults.width, defaults.height};
+    const PixelRect fallback{defaults.x, defaults.y, defaults.width, defaults.height};
     const PlacementDecision decision =
         DecidePlacement(stored, onDisplay, fallback, minSize.x, minSize.y, resizable);
     if (decision.applySize)

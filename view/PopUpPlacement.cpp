@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-ScreenRect PlacePopUpAtPointer(int pointerX, int pointerY, int width, int height, const ScreenRect& screen) {
-    ScreenRect placed{pointerX, pointerY - height, width, height};
+PixelRect PlacePopUpAtPointer(int pointerX, int pointerY, int width, int height, const PixelRect& screen) {
+    PixelRect placed{pointerX, pointerY - height, width, height};
     if (screen.width <= 0 || screen.height <= 0) return placed;
     // Right and bottom first, then left and top, so a pop-up larger than the
     // screen keeps its top-left corner visible.

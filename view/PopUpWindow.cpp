@@ -7,14 +7,14 @@
 #include "PopUpPlacement.h"
 
 void MovePopUpToPointer(wxTopLevelWindow* popUp, const wxPoint& pointer) {
-    ScreenRect screen;
+    PixelRect screen;
     const int display = wxDisplay::GetFromPoint(pointer);
     if (display != wxNOT_FOUND) {
         const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
-        screen = ScreenRect{area.x, area.y, area.width, area.height};
+        screen = PixelRect{area.x, area.y, area.width, area.height};
     }
     const wxSize size = popUp->GetSize();
-    const ScreenRect placed = PlacePopUpAtPointer(pointer.x, pointer.y, size.x, size.y, screen);
+    const PixelRect placed = PlacePopUpAtPointer(pointer.x, pointer.y, size.x, size.y, screen);
     popUp->Move(placed.x, placed.y);
 }
 

@@ -7,7 +7,7 @@
 // Fields as a status line lays them out: side by side with a gap, the first
 // one variable.
 TEST(StatusFieldAt, FindsTheFieldUnderThePoint) {
-    const std::vector<StatusFieldRect> fields = {{2, 2, 100, 20}, {104, 2, 150, 20}, {256, 2, 120, 20}};
+    const std::vector<PixelRect> fields = {{2, 2, 100, 20}, {104, 2, 150, 20}, {256, 2, 120, 20}};
     struct Case {
         int x, y, expected;
     };
@@ -21,7 +21,7 @@ TEST(StatusFieldAt, FindsTheFieldUnderThePoint) {
 }
 
 TEST(StatusFieldAt, FirstMatchWinsWhereFieldsOverlap) {
-    const std::vector<StatusFieldRect> fields = {{0, 0, 50, 10}, {40, 0, 50, 10}};
+    const std::vector<PixelRect> fields = {{0, 0, 50, 10}, {40, 0, 50, 10}};
     EXPECT_EQ(StatusFieldAt(fields, 45, 5), 0);
     EXPECT_EQ(StatusFieldAt(fields, 55, 5), 1);
     EXPECT_EQ(StatusFieldAt({}, 0, 0), -1);

@@ -8,13 +8,13 @@ namespace {
 
 struct PlacementCase {
     const char* what;
-    PlacementRect stored;
+    PixelRect stored;
     bool onDisplay;
     bool resizable;
     PlacementDecision expected;
 };
 
-const PlacementRect kDefaults{650, 202, 300, 400};
+const PixelRect kDefaults{650, 202, 300, 400};
 const int kMinWidth = 100;
 const int kMinHeight = 120;
 

@@ -13,7 +13,7 @@
 namespace {
 
 TEST(PopUpPlacement, BottomLeftCornerAtThePointerInsideTheScreen) {
-    const ScreenRect screen{0, 0, 1280, 1024};
+    const PixelRect screen{0, 0, 1280, 1024};
     struct Case {
         int x, y, expectX, expectY;
     } cases[] = {
@@ -23,7 +23,7 @@ TEST(PopUpPlacement, BottomLeftCornerAtThePointerInsideTheScreen) {
         {-50, 500, 0, 453},           // left of the screen
     };
     for (const Case& c : cases) {
-        const ScreenRect placed = PlacePopUpAtPointer(c.x, c.y, 136, 47, screen);
+        const PixelRect placed = PlacePopUpAtPointer(c.x, c.y, 136, 47, screen);
         EXPECT_EQ(placed.x, c.expectX) << c.x << "," << c.y;
         EXPECT_EQ(placed.y, c.expectY) << c.x << "," << c.y;
         EXPECT_EQ(placed.width, 136);
@@ -33,12 +33,12 @@ TEST(PopUpPlacement, BottomLeftCornerAtThePointerInsideTheScreen) {
 
 TEST(PopUpPlacement, SecondDisplayAndUnknownScreen) {
     // A display to the right of the first one, with a panel at its top.
-    const ScreenRect second{1280, 30, 1920, 1050};
-    const ScreenRect placed = PlacePopUpAtPointer(2000, 40, 200, 40, second);
+    const PixelRect second{1280, 30, 1920, 1050};
+    const PixelRect placed = PlacePopUpAtPointer(2000, 40, 200, 40, second);
     EXPECT_EQ(placed.x, 2000);
     EXPECT_EQ(placed.y, 30);
     // Without a known screen the rule alone applies, even off screen.
-    const ScreenRect bare = PlacePopUpAtPointer(10, 5, 200, 40, ScreenRect{});
+    const PixelRect bare = PlacePopUpAtPointer(10, 5, 200, 40, PixelRect{});
     EXPECT_EQ(bare.x, 10);
     EXPECT_EQ(bare.y, -35);
 }
