@@ -51,7 +51,7 @@
 #include "SystemSettingsDialog.h"
 #include "ToolPanel.h"
 #include "WorkspaceFiles.h"
-#include "XvfbServer.h"
+#include "WxToolkitEnvironment.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QxApp);
 
@@ -59,45 +59,10 @@ namespace {
 
 constexpr const char* kShaderLevelVariable = "TESSARINE_SHADER_LEVEL";
 
-// Toolkit assertions become test failures instead of modal reports.
-std::vector<std::string>& Assertions() {
-    static std::vector<std::string> assertions;
-    return assertions;
-}
-
-void RecordAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
-                     const wxString& msg) {
-    Assertions().push_back(wxString::Format("%s:%d %s(): %s %s", file, line, func, cond, msg).ToStdString());
-}
-
-class FrameEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server_.Start();
-        // The program runs from its own folder (the engine log lands there).
-        ASSERT_EQ(chdir(ProgramDirectory().c_str()), 0);
-        wxApp::SetInstance(new QxApp);
-        static char name[] = "frame_tests";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxSetAssertHandler(RecordAssertion);
-        wxInitAllImageHandlers();
-        delete wxConfigBase::Set(new wxMemoryConfig);
-    }
-
-    void TearDown() override {
-        delete wxConfigBase::Set(nullptr);
-        wxEntryCleanup();
-        server_.Stop();
-    }
-
-private:
-    XvfbServer server_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new FrameEnvironment);
+// The program's own application object (its start-up is not run), in the
+// program folder: the engine log lands there.
+[[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new WxToolkitEnvironment([] { return new QxApp; }, [] { return ProgramDirectory(); }, "frame_tests"));
 
 // Answers every modal dialog without showing it: the test's handler fills
 // the dialog in and gives the button to press; dialogs nobody expected are
@@ -156,7 +121,7 @@ protected:
         wxConfigBase::Get()->DeleteAll();
         unsetenv(kShaderLevelVariable);
         wxGetApp().simpleRendering = 0;
-        Assertions().clear();
+        TakeToolkitAssertions();
     }
 
     void TearDown() override {
@@ -164,7 +129,7 @@ protected:
         unsetenv(kShaderLevelVariable);
         wxGetApp().simpleRendering = 0;
         EXPECT_TRUE(dialogs_.unexpected.empty()) << "unexpected dialog: " << dialogs_.unexpected.front();
-        for (const std::string& message : Assertions()) ADD_FAILURE() << "toolkit assertion: " << message;
+        for (const std::string& message : TakeToolkitAssertions()) ADD_FAILURE() << "toolkit assertion: " << message;
     }
 
     MainFrame& MakeFrame() {

@@ -1,10 +1,5 @@
-// The toolkit for the layout tests: a private X server, the toolkit started
-// without an application class of the program, an in-memory configuration,
-// and toolkit assertions turned into test failures.
+// The toolkit for the layout tests (see WxToolkitEnvironment): a plain
+// application object, run from the source tree so that "res/..." resolves.
 #pragma once
 
-#include <string>
-#include <vector>
-
-// Assertion messages raised by the toolkit since the last call.
-std::vector<std::string> TakeToolkitAssertions();
+#include "WxToolkitEnvironment.h"
