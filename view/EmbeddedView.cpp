@@ -1,5 +1,7 @@
 #include "EmbeddedView.h"
 
+#include "AntialiasingProbe.h"
+
 #include "ILightSelection.h"
 #include "LightPick.h"
 
@@ -83,8 +85,18 @@ void EmbeddedView::CreateRenderWindow() {
 
     int width = 0, height = 0;
     wxPanel::GetClientSize(&width, &height);
-    navigator_.renderWindow = manager.root()->createRenderWindow("MainView", std::max(width, 1),
-                                                                 std::max(height, 1), false, &parameters);
+    Ogre::Root& root = *manager.root();
+    navigator_.renderWindow =
+        root.createRenderWindow("MainView", std::max(width, 1), std::max(height, 1), false, &parameters);
+    if (parameters["FSAA"] != "0" && !RenderWindowShowsProbeColour(root, *navigator_.renderWindow)) {
+        // Multisampling offered but not drawn: the scene would stay black.
+        Ogre::LogManager::getSingleton().logMessage("Anti-aliasing " + parameters["FSAA"] +
+                                                    " draws nothing here; the view renders without it");
+        root.destroyRenderTarget(navigator_.renderWindow);
+        parameters["FSAA"] = "0";
+        navigator_.renderWindow =
+            root.createRenderWindow("MainView", std::max(width, 1), std::max(height, 1), false, &parameters);
+    }
     navigator_.renderWindow->setActive(true);
     navigator_.renderWindow->setAutoUpdated(false);
 }

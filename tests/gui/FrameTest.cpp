@@ -543,6 +543,16 @@ TEST_F(FrameTest, ACloseRequestDuringTheTreeBuildDoesNothing) {
     EXPECT_EQ(wxConfigBase::Get()->Read("/RenderingSettings/FSAA", ""), "0") << "the second request closed";
 }
 
+// The render window is probed after it is made: Mesa's software GL draws the
+// multisampled window, so the preferred anti-aliasing stays in force (a
+// probe that misread the window would fall back to none).
+TEST_F(FrameTest, AntialiasingTheDriverDrawsIsKept) {
+    MakeFrame();
+    OpenDemo();
+    ASSERT_EQ(frame_->antialiasing, "4");
+    EXPECT_EQ(frame_->view()->GetRenderWindow()->getFSAA(), 4u);
+}
+
 // Each field of the status line opens its own editor: fields 1, 2, 3 and 5
 // their pop-ups, fields 4 and 6 the time and location dialogs with the
 // rendering paused while they run; fields 0 and 7 nothing.
