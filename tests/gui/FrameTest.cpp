@@ -47,6 +47,7 @@
 #include "MainFrame.h"
 #include "QxApp.h"
 #include "QxData.h"
+#include "RayTrace.h"
 #include "RenderingMan.h"
 #include "SystemSettingsDialog.h"
 #include "ToolPanel.h"
@@ -551,6 +552,34 @@ TEST_F(FrameTest, AntialiasingTheDriverDrawsIsKept) {
     OpenDemo();
     ASSERT_EQ(frame_->antialiasing, "4");
     EXPECT_EQ(frame_->view()->GetRenderWindow()->getFSAA(), 4u);
+}
+
+// The demo is made in metres: in walk mode a camera placed in the living
+// room settles at the eye height of 1.6 above its floor, and the status line
+// shows it so.
+TEST_F(FrameTest, WalkingInTheDemoSettlesAtEyeHeight) {
+    MakeFrame();
+    OpenDemo();
+    QxData& document = *frame_->document();
+    document.settings().moveMode = 1;
+    document.camera()->getParentSceneNode()->setPosition(11.2f, 2.4f, -0.6f);
+    const Ogre::Vector3 start = document.camera()->getDerivedPosition();
+    RayTrace rays;
+    float ground = 0;
+    ASSERT_TRUE(rays.Intersect(Vec3(0, -1, 0), Vec3(start.x, start.y, start.z), document.CurrentSet()->collision,
+                               &ground))
+        << "no floor below the living room";
+    frame_->renderingPaused = false;
+    for (int i = 0; i < 60; ++i) {
+        frame_->view()->RenderFrame();
+        wxMilliSleep(20);
+    }
+    frame_->renderingPaused = true;
+    const Ogre::Vector3 settled = document.camera()->getDerivedPosition();
+    EXPECT_NEAR(settled.y, start.y - ground + 1.6f, 0.01f) << "ground " << start.y - ground;
+    EXPECT_NEAR(settled.x, start.x, 1e-3f);
+    EXPECT_NEAR(settled.z, start.z, 1e-3f);
+    EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(1), "Cam Height: 160cm");
 }
 
 // Each field of the status line opens its own editor: fields 1, 2, 3 and 5
