@@ -5,33 +5,10 @@
 
 #include "DataStreamFormat.h"
 #include "SceneRecordsFile.h"
+#include "SceneLightExpectations.h"
 
 namespace {
 
-SceneLight MakeLight(const std::string& name, float seed) {
-    SceneLight light;
-    light.name = name;
-    light.on = false;
-    light.type = kPointLight;
-    light.intensity = 0.75f + seed;
-    light.diffuse = {0.5f, 0.25f, 0.125f, 1};
-    light.specular = {0.1f, 0.2f, 0.3f, 0.4f};
-    light.position = {1, 2, 3 + seed};
-    light.direction = {0, 0, -1};
-    light.range = 5000;
-    light.attenuationConstant = 1;
-    light.attenuationLinear = 0.01f;
-    light.attenuationQuadratic = 0.001f;
-    light.spotInner = 0.3f;
-    light.spotOuter = 0.6f;
-    light.spotFalloff = 2;
-    light.castShadows = false;
-    light.defaultOn = true;
-    light.defaultIntensity = 2;
-    light.defaultDiffuse = {1, 0, 0, 1};
-    light.defaultSpecular = {0, 1, 0, 1};
-    return light;
-}
 
 EntityPlacement MakePlacement(const std::string& mesh, float seed) {
     EntityPlacement p;
@@ -54,7 +31,7 @@ SceneRecords MakeRecords() {
     first.setReals[0] = 1.5f;
     first.setReals[3] = -2;
     first.setFlag = true;
-    first.lights = {MakeLight("MainLight", 0), MakeLight("Lamp 1", 1)};
+    first.lights = {SampleLight("MainLight", 0), SampleLight("Lamp 1", 1)};
     records.objectSets[1].entities = {MakePlacement("Table", 3)};
     return records;
 }

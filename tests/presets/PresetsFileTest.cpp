@@ -15,30 +15,6 @@
 
 namespace {
 
-SceneLight MakeLight(const std::string& name, float intensity) {
-    SceneLight light;
-    light.name = name;
-    light.on = false;
-    light.type = kPointLight;
-    light.intensity = intensity;
-    light.diffuse = {0.5f, 0.25f, 0.125f, 1};
-    light.specular = {0.1f, 0.2f, 0.3f, 0.4f};
-    light.position = {1, 2, 3};
-    light.direction = {0, 0, -1};
-    light.range = 750;
-    light.attenuationConstant = 1;
-    light.attenuationLinear = 0.5f;
-    light.attenuationQuadratic = 0.001f;
-    light.spotInner = 0.5f;
-    light.spotOuter = 0.75f;
-    light.spotFalloff = 2;
-    light.castShadows = false;
-    light.defaultOn = true;
-    light.defaultIntensity = intensity * 2;
-    light.defaultDiffuse = {0.9f, 0.8f, 0.7f, 1};
-    light.defaultSpecular = {0.6f, 0.5f, 0.4f, 1};
-    return light;
-}
 
 ViewPreset MakeView(const std::string& name) {
     ViewPreset view;
@@ -57,7 +33,7 @@ ViewPreset MakeView(const std::string& name) {
     view.fieldOfView = 1.0471975803375244f;
     view.speedLevel = 2;
     view.eyeHeight = 160;
-    view.lights = {MakeLight("Lamp", 0.75f), MakeLight("HeadLight", 1)};
+    view.lights = {SampleLight("Lamp", 0), SampleLight("HeadLight", 0.25f)};
     return view;
 }
 
@@ -76,7 +52,7 @@ PresetList MakeAllKinds() {
         frame.longitude = 139.5;
         frame.sunAzimuth = 0.5f;
         frame.objectSet = i;
-        if (i == 2) frame.lights = {MakeLight("Lamp", 0.25f)};
+        if (i == 2) frame.lights = {SampleLight("Lamp", -0.5f)};
         animation->frames.push_back(frame);
     }
     auto keyed = std::make_shared<CameraKeyAnimationPreset>();
