@@ -32,11 +32,11 @@ void ReleaseCaptureTexture() {
         textures.remove(ImageCapture::kTextureName, DefaultGroup());
 }
 
-// The image writer of the engine does not report a file it failed to write;
-// the encoded bytes are written here so that every failure is seen.
+// The image is encoded in memory and written here, so that a file that
+// cannot be written is reported with its reason rather than passed over.
 void WriteFile(const std::string& path, Ogre::DataStreamPtr encoded) {
-    std::vector<char> bytes(encoded->size());
-    if (!bytes.empty() && encoded->read(bytes.data(), bytes.size()) != bytes.size())
+    std::vector<char> bytes(encoded ? encoded->size() : 0);
+    if (bytes.empty() || encoded->read(bytes.data(), bytes.size()) != bytes.size())
         throw std::runtime_error("The image could not be encoded.");
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

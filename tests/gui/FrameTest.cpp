@@ -6,6 +6,7 @@
 // the assembled viewer folder), so that the frame finds its resources the
 // way the installed program does.
 #include <OgreEntity.h>
+#include <OgreFrameListener.h>
 #include <OgreRoot.h>
 #include <OgreSubEntity.h>
 #include <OgreTextureManager.h>
@@ -646,6 +647,34 @@ TEST_F(FrameTest, StatusFieldsOpenTheirEditors) {
 }
 
 
+std::size_t RenderTargetCount(Ogre::Root& root) {
+    std::size_t count = 0;
+    for (auto targets = root.getRenderSystem()->getRenderTargetIterator(); targets.hasMoreElements(); targets.moveNext())
+        ++count;
+    return count;
+}
+
+// Looks at the capture's render target while its frame is drawn: its size
+// and its multisample count.
+class CaptureTargetProbe : public Ogre::FrameListener {
+public:
+    bool frameStarted(const Ogre::FrameEvent&) override {
+        Ogre::Root& root = Ogre::Root::getSingleton();
+        for (auto targets = root.getRenderSystem()->getRenderTargetIterator(); targets.hasMoreElements();
+             targets.moveNext()) {
+            Ogre::RenderTarget* target = targets.peekNextValue();
+            if (target->getName().find("CaptureTex") == std::string::npos) continue;
+            ++seen;
+            samples = target->getFSAA();
+            width = target->getWidth();
+            height = target->getHeight();
+        }
+        return true;
+    }
+    int seen = 0;
+    unsigned samples = 0, width = 0, height = 0;
+};
+
 // What one run of the Capture command met: the settings dialog (filled in
 // by `fill`, then OK pressed as the user would, again after each refusal),
 // the save-file dialog answered with `path` (Cancel when empty), and every
@@ -669,6 +698,7 @@ struct CaptureRun {
     wxString fileTitle, fileWildcard, fileDirectory;
     long fileStyle = 0;
     wxString chosenPath;
+    CaptureTargetProbe target;
     std::vector<wxString> messages;
 };
 
@@ -732,8 +762,12 @@ protected:
             }
             return wxID_CANCEL;
         };
+        const std::size_t targets = RenderTargetCount(*frame_->root());
+        frame_->root()->addFrameListener(&run.target);
         Command(MainFrame::kIdCapture);
+        frame_->root()->removeFrameListener(&run.target);
         dialogs_.handler = nullptr;
+        EXPECT_EQ(RenderTargetCount(*frame_->root()), targets) << "the capture's render target is gone";
         if (!run.path.empty() && run.fileDialogShown) {
             EXPECT_EQ(run.chosenPath, run.path) << "the file dialog did not take the path";
         }
@@ -817,6 +851,10 @@ TEST_F(CaptureTest, CustomSizeInEachFormat) {
     EXPECT_FALSE(first.fileStyle & wxFD_OVERWRITE_PROMPT) << "an existing file is replaced";
     EXPECT_FALSE(frame_->renderingPaused) << "rendering resumes";
     ExpectSceneImage(folder / "first.png", wxBITMAP_TYPE_PNG, 320, 200);
+    EXPECT_EQ(first.target.seen, 1) << "one frame into the capture texture";
+    EXPECT_EQ(first.target.width, 320u);
+    EXPECT_EQ(first.target.height, 200u);
+    EXPECT_EQ(first.target.samples, 4u) << "the anti-aliasing preference";
     ExpectViewRestored();
     wxConfigBase* config = wxConfigBase::Get();
     EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Size", -1), 1);
@@ -882,6 +920,8 @@ TEST_F(CaptureTest, WindowSizeIsTheViewsClientSize) {
     EXPECT_FALSE(run.shownWindowSize);
     EXPECT_EQ(run.shownWidth, "123");
     ExpectSceneImage(folder / "window.bmp", wxBITMAP_TYPE_BMP, width, height);
+    EXPECT_EQ(run.target.seen, 1);
+    EXPECT_EQ(run.target.samples, 0u) << "anti-aliasing off";
     EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Size", -1), 0);
     EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Width", -1), 123);
     EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Height", -1), 45);
