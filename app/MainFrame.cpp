@@ -12,6 +12,7 @@
 #include <wx/log.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include "MessageBox.h"
 #include <wx/panel.h>
@@ -22,6 +23,8 @@
 #include <wx/utils.h>
 
 #include "AboutDialog.h"
+#include "CaptureImageDialog.h"
+#include "ImageCapture.h"
 #include "DocumentPopUpHost.h"
 #include "EyeHeightPopUp.h"
 #include "FovPopUp.h"
@@ -192,7 +195,9 @@ MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultP
     GetRenderingMan().SetHost(this);
     try {
         SetUpRendering();
-        presetSettings.maxCaptureSize = GetRenderingMan().maximumTextureWidth;
+        // A device that reports no limit keeps the default bound.
+        if (GetRenderingMan().maximumTextureWidth > 0)
+            presetSettings.maxCaptureSize = GetRenderingMan().maximumTextureWidth;
     } catch (const Ogre::Exception& e) {
         // Without rendering the frame stays empty; the open reports the same failure.
         LogError("MainFrame", __LINE__, "MainFrame::MainFrame", wxString(e.getFullDescription()));
@@ -789,6 +794,31 @@ void MainFrame::OnUpdateHighQualityMode(wxUpdateUIEvent& event) {
 void MainFrame::OnUpdateDateTimeOverlay(wxUpdateUIEvent& event) { event.Enable(IsDocumentReady()); }
 void MainFrame::OnUpdateCustomOverlay(wxUpdateUIEvent& event) { event.Enable(IsDocumentReady()); }
 void MainFrame::OnUpdateCapture(wxUpdateUIEvent& event) { event.Enable(IsDocumentReady()); }
+
+// Capture: the image settings, then the file, then the off-screen render.
+// Nothing is drawn on screen meanwhile; the earlier pause state comes back on
+// every way out.
+void MainFrame::OnCapture(wxCommandEvent&) {
+    if (!IsDocumentReady() || !view_ || !view_->GetRenderWindow() || !document_->camera()) return;
+    RenderingPause pause(renderingPaused);
+    int viewWidth = 0, viewHeight = 0;
+    view_->GetClientSize(viewWidth, viewHeight);
+    CaptureImageDialog settings(this, wxSize(viewWidth, viewHeight), presetSettings.maxCaptureSize);
+    if (settings.ShowModal() != wxID_OK) return;
+    wxString filter;
+    int width = 0, height = 0;
+    if (!settings.GetCaptureSettings(filter, width, height)) return;
+
+    // No overwrite prompt: an existing file is replaced.
+    wxFileDialog save(this, _("Save an image file"), wxConfigBase::Get()->Read("/Dirs/Capture", wxString()),
+                      wxEmptyString, filter, wxFD_SAVE);
+    if (save.ShowModal() != wxID_OK) return;
+
+    SetPanelsBusy();
+    ImageCapture capture(GetRenderingMan(), *document_->camera(), *view_->GetRenderWindow());
+    capture.SaveAndReport(save.GetPath(), filter, width, height, antialiasing, this);
+    SetPanelsIdle();
+}
 
 void MainFrame::OnStatusLineLeftDown(wxMouseEvent& event) {
     event.Skip();

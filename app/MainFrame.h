@@ -168,6 +168,7 @@ protected:
     void OnShadowChoiceKeyUp(wxKeyEvent& event) override;
     void OnHome(wxCommandEvent& event) override;
     void OnUpdateHome(wxUpdateUIEvent& event) override;
+    void OnCapture(wxCommandEvent& event) override;
     void OnUpdateCapture(wxUpdateUIEvent& event) override;
     void OnStatusLineLeftDown(wxMouseEvent& event) override;
     void OnUpdateStatusLine(wxUpdateUIEvent& event) override;

@@ -6,8 +6,10 @@
 // the assembled viewer folder), so that the frame finds its resources the
 // way the installed program does.
 #include <OgreEntity.h>
+#include <OgreFrameListener.h>
 #include <OgreRoot.h>
 #include <OgreSubEntity.h>
+#include <OgreTextureManager.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
@@ -28,15 +30,20 @@
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/memconf.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "CaptureImageDialog.h"
 #include "EyeHeightPopUp.h"
 #include "FovPopUp.h"
 #include "IQxView.h"
@@ -50,6 +57,7 @@
 #include "RayTrace.h"
 #include "RenderingMan.h"
 #include "SystemSettingsDialog.h"
+#include "TempDirectory.h"
 #include "ToolPanel.h"
 #include "WorkspaceFiles.h"
 #include "WxToolkitEnvironment.h"
@@ -627,12 +635,372 @@ TEST_F(FrameTest, StatusFieldsOpenTheirEditors) {
         frame_->OnStatusFieldClicked(c.field);
         EXPECT_EQ(shownPopUp(), c.popUp) << "field " << c.field;
         EXPECT_EQ(opened.dialog, c.dialog) << "field " << c.field;
-        if (!opened.dialog.empty()) EXPECT_TRUE(opened.paused) << "field " << c.field;
+        if (!opened.dialog.empty()) {
+            EXPECT_TRUE(opened.paused) << "field " << c.field;
+        }
         EXPECT_FALSE(frame_->renderingPaused) << "field " << c.field;
         for (wxWindow* child : frame_->GetChildren())
             if (child->IsTopLevel() && !dynamic_cast<ToolPanel*>(child)) child->Hide();
     }
     dialogs_.handler = nullptr;
+    frame_->renderingPaused = true;
+}
+
+
+std::size_t RenderTargetCount(Ogre::Root& root) {
+    std::size_t count = 0;
+    for (auto targets = root.getRenderSystem()->getRenderTargetIterator(); targets.hasMoreElements(); targets.moveNext())
+        ++count;
+    return count;
+}
+
+// Looks at the capture's render target while its frame is drawn: its size
+// and its multisample count.
+class CaptureTargetProbe : public Ogre::FrameListener {
+public:
+    bool frameStarted(const Ogre::FrameEvent&) override {
+        Ogre::Root& root = Ogre::Root::getSingleton();
+        for (auto targets = root.getRenderSystem()->getRenderTargetIterator(); targets.hasMoreElements();
+             targets.moveNext()) {
+            Ogre::RenderTarget* target = targets.peekNextValue();
+            if (target->getName().find("CaptureTex") == std::string::npos) continue;
+            ++seen;
+            samples = target->getFSAA();
+            width = target->getWidth();
+            height = target->getHeight();
+        }
+        return true;
+    }
+    int seen = 0;
+    unsigned samples = 0, width = 0, height = 0;
+};
+
+// What one run of the Capture command met: the settings dialog (filled in
+// by `fill`, then OK pressed as the user would, again after each refusal),
+// the save-file dialog answered with `path` (Cancel when empty), and every
+// message box.
+struct CaptureRun {
+    std::function<void(wxChoice& format, wxRadioButton& windowSize, wxRadioButton& custom, wxTextCtrl& width,
+                       wxTextCtrl& height)>
+        fill;
+    // Answers to successive presses of OK: the fields are filled again
+    // before each; after the last refusal the dialog is cancelled.
+    std::vector<std::function<void(wxTextCtrl& width, wxTextCtrl& height)>> retries;
+    wxString path;
+
+    int settingsShown = 0;
+    wxString shownFormat;
+    bool shownWindowSize = false;
+    wxString shownWidth, shownHeight;
+    std::vector<wxString> formats;
+    bool pausedMeanwhile = false;
+    bool fileDialogShown = false;
+    wxString fileTitle, fileWildcard, fileDirectory;
+    long fileStyle = 0;
+    wxString chosenPath;
+    CaptureTargetProbe target;
+    std::vector<wxString> messages;
+};
+
+class CaptureTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        // The file chooser stores its own settings; none of them outlive the test.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+    }
+
+    void RunCapture(CaptureRun& run) {
+        dialogs_.handler = [this, &run](wxDialog* dialog) -> int {
+            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+                run.messages.push_back(box->GetMessage());
+                return wxID_OK;
+            }
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+                run.fileDialogShown = true;
+                run.pausedMeanwhile = run.pausedMeanwhile && frame_->renderingPaused;
+                run.fileTitle = files->GetMessage();
+                run.fileWildcard = files->GetWildcard();
+                run.fileDirectory = files->GetDirectory();
+                run.fileStyle = files->GetWindowStyle();
+                if (run.path.empty()) return wxID_CANCEL;
+                // The toolkit's chooser reports a name only once it is on
+                // screen, and changes its folder in the background.
+                files->Show();
+                Pump();
+                files->SetPath(run.path);
+                for (int i = 0; i < 100 && files->GetPath() != run.path; ++i) {
+                    wxMilliSleep(10);
+                    Pump();
+                }
+                run.chosenPath = files->GetPath();
+                files->Hide();
+                return wxID_OK;
+            }
+            auto* settings = dynamic_cast<CaptureImageDialog*>(dialog);
+            if (!settings) {
+                dialogs_.unexpected.push_back(dialog->GetTitle());
+                return wxID_CANCEL;
+            }
+            ++run.settingsShown;
+            run.pausedMeanwhile = frame_->renderingPaused;
+            settings->TransferDataToWindow();
+            wxChoice& format = *ChildrenOfType<wxChoice>(settings).at(0);
+            const std::vector<wxRadioButton*> radios = ChildrenOfType<wxRadioButton>(settings);
+            const std::vector<wxTextCtrl*> texts = ChildrenOfType<wxTextCtrl>(settings);
+            for (unsigned i = 0; i < format.GetCount(); ++i) run.formats.push_back(format.GetString(i));
+            run.shownFormat = format.GetStringSelection();
+            run.shownWindowSize = radios.at(0)->GetValue();
+            run.shownWidth = texts.at(0)->GetValue();
+            run.shownHeight = texts.at(1)->GetValue();
+            if (run.fill) run.fill(format, *radios.at(0), *radios.at(1), *texts.at(0), *texts.at(1));
+            if (settings->AcceptSettings()) return wxID_OK;
+            for (const auto& retry : run.retries) {
+                retry(*texts.at(0), *texts.at(1));
+                if (settings->AcceptSettings()) return wxID_OK;
+            }
+            return wxID_CANCEL;
+        };
+        const std::size_t targets = RenderTargetCount(*frame_->root());
+        frame_->root()->addFrameListener(&run.target);
+        Command(MainFrame::kIdCapture);
+        frame_->root()->removeFrameListener(&run.target);
+        dialogs_.handler = nullptr;
+        EXPECT_EQ(RenderTargetCount(*frame_->root()), targets) << "the capture's render target is gone";
+        if (!run.path.empty() && run.fileDialogShown) {
+            EXPECT_EQ(run.chosenPath, run.path) << "the file dialog did not take the path";
+        }
+    }
+
+    static CaptureRun Custom(int formatIndex, int width, int height, const std::string& path) {
+        CaptureRun run;
+        run.fill = [=](wxChoice& format, wxRadioButton&, wxRadioButton& custom, wxTextCtrl& w, wxTextCtrl& h) {
+            format.SetSelection(formatIndex);
+            custom.SetValue(true);
+            w.ChangeValue(wxString::Format("%d", width));
+            h.ChangeValue(wxString::Format("%d", height));
+        };
+        run.path = wxString::FromUTF8(path);
+        return run;
+    }
+
+    // The view renders again into its own window, in its own aspect, and
+    // nothing of the capture is left with the engine.
+    void ExpectViewRestored() {
+        RenderingMan& manager = GetRenderingMan();
+        EXPECT_EQ(ViewportNames(), std::vector<std::string>{"MainViewport"});
+        Ogre::Viewport* viewport = manager.FindViewport("MainViewport");
+        ASSERT_NE(viewport, nullptr);
+        Ogre::RenderWindow* window = frame_->view()->GetRenderWindow();
+        EXPECT_EQ(viewport->getTarget(), window);
+        EXPECT_EQ(viewport->getCamera(), frame_->document()->camera());
+        EXPECT_EQ(frame_->document()->camera()->getViewport(), viewport);
+        EXPECT_NEAR(frame_->document()->camera()->getAspectRatio(),
+                    float(window->getWidth()) / float(window->getHeight()), 1e-4f);
+        EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(
+            "CaptureTex", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME));
+        manager.RenderView("MainViewport", false);
+        EXPECT_TRUE(manager.frameRendered);
+    }
+};
+
+// An image of the scene, not of an empty target: neither black nor one colour.
+void ExpectSceneImage(const std::string& path, wxBitmapType type, int width, int height) {
+    SCOPED_TRACE(path);
+    wxImage image;
+    ASSERT_TRUE(wxFileExists(wxString::FromUTF8(path)));
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path), type)) << "not a file of that format";
+    EXPECT_EQ(image.GetWidth(), width);
+    EXPECT_EQ(image.GetHeight(), height);
+    const unsigned char* data = image.GetData();
+    const std::size_t bytes = std::size_t(image.GetWidth()) * image.GetHeight() * 3;
+    std::size_t differing = 0, lit = 0;
+    for (std::size_t i = 0; i < bytes; i += 3) {
+        if (std::abs(data[i] - data[0]) + std::abs(data[i + 1] - data[1]) + std::abs(data[i + 2] - data[2]) > 24)
+            ++differing;
+        if (data[i] + data[i + 1] + data[i + 2] > 30) ++lit;
+    }
+    const std::size_t pixels = bytes / 3;
+    EXPECT_GT(lit, pixels / 4) << "mostly black";
+    EXPECT_GT(differing, pixels / 20) << "one colour";
+}
+
+// Custom sizes in each format: files of exactly that size showing the
+// scene, one capture after another (the texture's name is free again), the
+// dialogs and the stored settings as the command describes them.
+TEST_F(CaptureTest, CustomSizeInEachFormat) {
+    MakeFrame();
+    OpenDemo();
+    TempDirectory folder;
+    frame_->renderingPaused = false;
+    const wxString filter = "PNG (*.png)|*.png";
+
+    CaptureRun first = Custom(1, 320, 200, folder / "first.png");
+    RunCapture(first);
+    EXPECT_EQ(first.messages, std::vector<wxString>{});
+    EXPECT_EQ(first.formats, (std::vector<wxString>{"BMP (*.bmp)", "PNG (*.png)", "JPEG (*.jpg)"}));
+    EXPECT_EQ(first.shownFormat, "BMP (*.bmp)") << "first start";
+    EXPECT_TRUE(first.shownWindowSize);
+    EXPECT_EQ(first.shownWidth, "640");
+    EXPECT_EQ(first.shownHeight, "480");
+    EXPECT_TRUE(first.pausedMeanwhile);
+    EXPECT_EQ(first.fileTitle, "Save an image file");
+    EXPECT_EQ(first.fileWildcard, filter);
+    EXPECT_TRUE(first.fileStyle & wxFD_SAVE);
+    EXPECT_FALSE(first.fileStyle & wxFD_OVERWRITE_PROMPT) << "an existing file is replaced";
+    EXPECT_FALSE(frame_->renderingPaused) << "rendering resumes";
+    ExpectSceneImage(folder / "first.png", wxBITMAP_TYPE_PNG, 320, 200);
+    EXPECT_EQ(first.target.seen, 1) << "one frame into the capture texture";
+    EXPECT_EQ(first.target.width, 320u);
+    EXPECT_EQ(first.target.height, 200u);
+    EXPECT_EQ(first.target.samples, 4u) << "the anti-aliasing preference";
+    ExpectViewRestored();
+    wxConfigBase* config = wxConfigBase::Get();
+    EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Size", -1), 1);
+    EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Width", -1), 320);
+    EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Height", -1), 200);
+    EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Format", -1), 1);
+    EXPECT_EQ(config->Read("/Dirs/Capture", ""), wxString::FromUTF8(folder.path()));
+
+    // Again, the same way; the dialog shows what was stored. A name typed
+    // without extension gets the filter's.
+    CaptureRun second;
+    second.path = wxString::FromUTF8(folder / "second");
+    RunCapture(second);
+    EXPECT_EQ(second.messages, std::vector<wxString>{});
+    EXPECT_EQ(second.shownFormat, "PNG (*.png)");
+    EXPECT_FALSE(second.shownWindowSize);
+    EXPECT_EQ(second.shownWidth, "320");
+    EXPECT_EQ(second.shownHeight, "200");
+    EXPECT_EQ(second.fileDirectory, wxString::FromUTF8(folder.path())) << "the last folder";
+    ExpectSceneImage(folder / "second.png", wxBITMAP_TYPE_PNG, 320, 200);
+    ExpectViewRestored();
+
+    CaptureRun bitmap = Custom(0, 200, 150, folder / "third.bmp");
+    RunCapture(bitmap);
+    EXPECT_EQ(bitmap.fileWildcard, "BMP (*.bmp)|*.bmp");
+    ExpectSceneImage(folder / "third.bmp", wxBITMAP_TYPE_BMP, 200, 150);
+
+    CaptureRun jpeg = Custom(2, 256, 300, folder / "fourth.jpg");
+    RunCapture(jpeg);
+    EXPECT_EQ(jpeg.fileWildcard, "JPEG (*.jpg)|*.jpg");
+    ExpectSceneImage(folder / "fourth.jpg", wxBITMAP_TYPE_JPEG, 256, 300);
+    ExpectViewRestored();
+    EXPECT_FALSE(frame_->renderingPaused);
+    frame_->renderingPaused = true;
+}
+
+// "Window Size" captures the view as large as it is on screen and keeps
+// the stored custom size; a window paused before stays paused.
+TEST_F(CaptureTest, WindowSizeIsTheViewsClientSize) {
+    MakeFrame();
+    OpenDemo();
+    TempDirectory folder;
+    wxConfigBase* config = wxConfigBase::Get();
+    config->Write("/CaptureImageDialog/Size", 1L);
+    config->Write("/CaptureImageDialog/Width", 123L);
+    config->Write("/CaptureImageDialog/Height", 45L);
+    config->Write("/CaptureImageDialog/Format", 7L);  // not in the list: BMP
+    int width = 0, height = 0;
+    frame_->view()->GetClientSize(width, height);
+    ASSERT_GT(width, 100);
+    ASSERT_GT(height, 100);
+    frame_->antialiasing = "0";  // without multisampling too
+
+    CaptureRun run;
+    run.fill = [](wxChoice& format, wxRadioButton& windowSize, wxRadioButton&, wxTextCtrl&, wxTextCtrl&) {
+        EXPECT_EQ(format.GetSelection(), 0);
+        windowSize.SetValue(true);
+    };
+    run.path = wxString::FromUTF8(folder / "window.bmp");
+    ASSERT_TRUE(frame_->renderingPaused);
+    RunCapture(run);
+    EXPECT_EQ(run.messages, std::vector<wxString>{});
+    EXPECT_FALSE(run.shownWindowSize);
+    EXPECT_EQ(run.shownWidth, "123");
+    ExpectSceneImage(folder / "window.bmp", wxBITMAP_TYPE_BMP, width, height);
+    EXPECT_EQ(run.target.seen, 1);
+    EXPECT_EQ(run.target.samples, 0u) << "anti-aliasing off";
+    EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Size", -1), 0);
+    EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Width", -1), 123);
+    EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Height", -1), 45);
+    EXPECT_EQ(config->ReadLong("/CaptureImageDialog/Format", -1), 0);
+    EXPECT_TRUE(frame_->renderingPaused);
+    ExpectViewRestored();
+}
+
+// Wrong sizes keep the dialog open with their message; Cancel in either
+// dialog writes nothing more and renders nothing.
+TEST_F(CaptureTest, RefusedSizesAndCancel) {
+    MakeFrame();
+    OpenDemo();
+    const int maximum = frame_->presetSettings.maxCaptureSize;
+    ASSERT_GE(maximum, 1024);
+    const wxString range = wxString::Format("Width and Height must be 2 - %d.", maximum);
+
+    CaptureRun run = Custom(1, 320, 200, "");
+    run.fill = [](wxChoice& format, wxRadioButton&, wxRadioButton& custom, wxTextCtrl& w, wxTextCtrl& h) {
+        format.SetSelection(2);
+        custom.SetValue(true);
+        w.ChangeValue("12a");
+        h.ChangeValue("100");
+    };
+    auto set = [](const char* width, const char* height) {
+        return [=](wxTextCtrl& w, wxTextCtrl& h) {
+            w.ChangeValue(width);
+            h.ChangeValue(height);
+        };
+    };
+    run.retries = {set("1", "100"), set("0", "100"), set("-5", "100"), set("100", "1"),
+                   set(std::to_string(maximum + 1).c_str(), "100")};
+    frame_->renderingPaused = false;
+    RunCapture(run);
+    EXPECT_EQ(run.messages, (std::vector<wxString>{"Invalid parameters.", range, range, range, range, range}));
+    EXPECT_FALSE(run.fileDialogShown) << "cancelled after the refusals";
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("/CaptureImageDialog/Format")) << "nothing stored";
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("/CaptureImageDialog/Width"));
+    EXPECT_FALSE(frame_->renderingPaused);
+
+    // The largest size is accepted; the file dialog is cancelled.
+    CaptureRun largest = Custom(2, maximum, 2, "");
+    RunCapture(largest);
+    EXPECT_EQ(largest.messages, std::vector<wxString>{});
+    EXPECT_TRUE(largest.fileDialogShown);
+    EXPECT_EQ(wxConfigBase::Get()->ReadLong("/CaptureImageDialog/Width", -1), maximum);
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("/Dirs/Capture"));
+    EXPECT_FALSE(frame_->renderingPaused);
+    ExpectViewRestored();
+    frame_->renderingPaused = true;
+}
+
+// A file that cannot be written is reported, and the view and the next
+// capture work as before.
+TEST_F(CaptureTest, UnwritablePathIsReported) {
+    MakeFrame();
+    OpenDemo();
+    TempDirectory folder;
+    // A folder where the file should go: no one can write that, root neither.
+    ASSERT_TRUE(wxMkdir(wxString::FromUTF8(folder / "taken.png")));
+    CaptureRun failing = Custom(1, 64, 48, folder / "taken.png");
+    frame_->renderingPaused = false;
+    RunCapture(failing);
+    ASSERT_EQ(failing.messages.size(), 1u);
+    EXPECT_TRUE(failing.messages[0].StartsWith("Failed to save an image file.")) << failing.messages[0];
+    EXPECT_TRUE(failing.messages[0].Contains("taken.png")) << failing.messages[0];
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("/Dirs/Capture"));
+    EXPECT_FALSE(frame_->renderingPaused);
+    ExpectViewRestored();
+
+    CaptureRun unknown = Custom(1, 64, 48, folder / "shot.xyz");  // no encoder for that extension
+    RunCapture(unknown);
+    EXPECT_EQ(unknown.messages.size(), 1u);
+    ExpectViewRestored();
+
+    CaptureRun next = Custom(1, 64, 48, folder / "shot.png");
+    RunCapture(next);
+    EXPECT_EQ(next.messages, std::vector<wxString>{});
+    ExpectSceneImage(folder / "shot.png", wxBITMAP_TYPE_PNG, 64, 48);
     frame_->renderingPaused = true;
 }
 

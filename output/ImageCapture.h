@@ -1,0 +1,48 @@
+// Saves what the main camera sees as an image file of any size: the scene is
+// rendered off screen into a render-target texture, read back and written by
+// the engine's image writer (BMP, PNG or JPEG by the file's extension).
+#pragma once
+
+#include <string>
+
+#include <wx/string.h>
+
+class RenderingMan;
+class wxWindow;
+namespace Ogre {
+class Camera;
+class RenderWindow;
+}  // namespace Ogre
+
+class ImageCapture {
+public:
+    // `camera` is the view's camera, `viewWindow` the render window its
+    // "MainViewport" belongs to.
+    ImageCapture(RenderingMan& manager, Ogre::Camera& camera, Ogre::RenderWindow& viewWindow);
+
+    // Renders a `width` x `height` image with `samples` multisamples and
+    // writes it to `path` (narrow file-system text). Engine and memory
+    // errors pass through as exceptions; the capture viewport and texture
+    // are gone on every way out, and the main viewport is bound to the view
+    // again.
+    void Save(const std::string& path, int width, int height, unsigned samples);
+
+    // The Capture command's part after the dialogs: the filter's extension
+    // completes a path without one, the image is saved, and its folder is
+    // remembered as "/Dirs/Capture". A failure is shown to the user (over
+    // `parent`) and logged. True when the file was written.
+    bool SaveAndReport(const wxString& path, const wxString& filter, int width, int height,
+                       const wxString& antialiasing, wxWindow* parent);
+
+    // The texture's name while it exists.
+    static const char* const kTextureName;  // "CaptureTex"
+    static const char* const kViewportName;  // "CaptureViewport"
+
+private:
+    void RenderAndWrite(const std::string& path, int width, int height, unsigned samples);
+    void RestoreMainViewport();
+
+    RenderingMan& manager_;
+    Ogre::Camera& camera_;
+    Ogre::RenderWindow& viewWindow_;
+};
