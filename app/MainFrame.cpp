@@ -118,31 +118,6 @@ void AddFolderIfPresent(const std::string& folder, const std::string& group) {
         Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", group, false);
 }
 
-// The scene's material scripts (in the workspace folder or in its resource
-// archive) are parsed into the default group before the scene is built again:
-// the document adds its locations to that group when the group is already
-// initialised, and such locations have their scripts parsed by no one.
-void ParseWorkspaceMaterials(const std::string& workspacePath) {
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    const std::string scan = "##WorkspaceMaterials";
-    groups.createResourceGroup(scan, false);
-    groups.addResourceLocation(workspacePath, "FileSystem", scan, false);
-    const std::string archive = workspacePath + "/scene.zip";
-    if (wxFileExists(wxString::FromUTF8(archive))) groups.addResourceLocation(archive, "Zip", scan, false);
-    try {
-        Ogre::StringVectorPtr scripts = groups.findResourceNames(scan, "*.material");
-        for (const std::string& script : *scripts) {
-            Ogre::DataStreamPtr stream = groups.openResource(script, scan);
-            Ogre::MaterialManager::getSingleton().parseScript(stream,
-                                                              Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
-        }
-    } catch (...) {
-        groups.destroyResourceGroup(scan);
-        throw;
-    }
-    groups.destroyResourceGroup(scan);
-}
-
 void CreateDummyTexture(const std::string& name, bool white) {
     Ogre::uchar pixels[16];
     for (int i = 0; i < 16; ++i) pixels[i] = (white || i % 4 == 3) ? 255 : 0;
@@ -728,7 +703,6 @@ void MainFrame::RebuildRendering() {
         DestroyRoot();
         SetUpRendering();
         if (hadScene) {
-            ParseWorkspaceMaterials(document_->workspacePath());
             document_->RecreateScene(root_, wxGetApp().simpleRendering);
             view_->SetUpScene();
             RefreshToolPanels();

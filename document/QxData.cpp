@@ -66,6 +66,32 @@ float Diagonal(const SceneBoundingBox& box) {
                 dz = box.maximum.z - box.minimum.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
+// The scene's material scripts (in the workspace folder or in its resource
+// archive). A rebuild adds the workspace to the default group after the new
+// root has initialised that group, and the engine parses the scripts of a
+// location only when its group is initialised: they are parsed here instead.
+void ParseWorkspaceMaterials(const std::string& workspacePath, const std::string& archiveName) {
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    const std::string scan = "##WorkspaceMaterials";
+    groups.createResourceGroup(scan, false);
+    groups.addResourceLocation(workspacePath, "FileSystem", scan, false);
+    const std::string archive = workspacePath + "/" + archiveName;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(archive, error)) groups.addResourceLocation(archive, "Zip", scan, false);
+    try {
+        Ogre::StringVectorPtr scripts = groups.findResourceNames(scan, "*.material");
+        for (const std::string& script : *scripts) {
+            Ogre::DataStreamPtr stream = groups.openResource(script, scan);
+            Ogre::MaterialManager::getSingleton().parseScript(stream,
+                                                              Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        }
+    } catch (...) {
+        groups.destroyResourceGroup(scan);
+        throw;
+    }
+    groups.destroyResourceGroup(scan);
+}
+
 }  // namespace
 
 QxData::QxData(Ogre::Root* root) : root_(root) { Reset(); }
@@ -185,7 +211,10 @@ void QxData::AddResourceLocations(const std::string& dataGroup) {
 void QxData::RecreateScene(Ogre::Root* root, int simpleRendering) {
     root_ = root;
     settings_.renderingConfig = simpleRendering;
-    AddResourceLocations(Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    const std::string general = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+    if (Ogre::ResourceGroupManager::getSingleton().isResourceGroupInitialised(general))
+        ParseWorkspaceMaterials(workspacePath_, kResourceArchiveName);
+    AddResourceLocations(general);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     CreateSceneManager();
     CreateCamera(GetSceneConstants().hitDepth * 0.5f);
