@@ -118,6 +118,20 @@ void AddFolderIfPresent(const std::string& folder, const std::string& group) {
         Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", group, false);
 }
 
+// The busy cursor over the frame and its tool panels while a long operation
+// runs, taken back on every way out.
+class LongOperation {
+public:
+    explicit LongOperation(MainFrame& frame) : frame_(frame) { frame_.SetPanelsBusy(); }
+    ~LongOperation() { frame_.SetPanelsIdle(); }
+    LongOperation(const LongOperation&) = delete;
+    LongOperation& operator=(const LongOperation&) = delete;
+
+private:
+    wxBusyCursor cursor_;
+    MainFrame& frame_;
+};
+
 void CreateDummyTexture(const std::string& name, bool white) {
     Ogre::uchar pixels[16];
     for (int i = 0; i < 16; ++i) pixels[i] = (white || i % 4 == 3) ? 255 : 0;
@@ -788,10 +802,9 @@ void MainFrame::OnCapture(wxCommandEvent&) {
                       wxEmptyString, filter, wxFD_SAVE);
     if (save.ShowModal() != wxID_OK) return;
 
-    SetPanelsBusy();
+    LongOperation busy(*this);
     ImageCapture capture(GetRenderingMan(), *document_->camera(), *view_->GetRenderWindow());
     capture.SaveAndReport(save.GetPath(), filter, width, height, antialiasing, this);
-    SetPanelsIdle();
 }
 
 void MainFrame::OnStatusLineLeftDown(wxMouseEvent& event) {
@@ -808,11 +821,11 @@ void MainFrame::OnStatusLineLeftDown(wxMouseEvent& event) {
 void MainFrame::OnStatusFieldClicked(int field) {
     if (!IsDocumentReady()) return;
     switch (field) {
-        case 1: ShowEyeHeightPopUp(); break;
-        case 2: ShowFovPopUp(); break;
-        case 3: ShowMovementSpeedPopUp(); break;
+        case 1: eyeHeightPopUp_->ShowAtMouse(); break;
+        case 2: fovPopUp_->ShowAtMouse(); break;
+        case 3: movementSpeedPopUp_->ShowAtMouse(); break;
         case 4: RunTimeDialog(); break;
-        case 5: ShowTimeScalePopUp(); break;
+        case 5: timeScalePopUp_->ShowAtMouse(); break;
         case 6: RunLocationDialog(); break;
         default: break;  // field 0 (menu help) and field 7 (statistics) do nothing
     }
@@ -838,11 +851,6 @@ void MainFrame::DestroyPopUps() {
     timeScalePopUp_ = nullptr;
     popUpHost_.reset();
 }
-
-void MainFrame::ShowEyeHeightPopUp() { eyeHeightPopUp_->ShowAtMouse(); }
-void MainFrame::ShowFovPopUp() { fovPopUp_->ShowAtMouse(); }
-void MainFrame::ShowMovementSpeedPopUp() { movementSpeedPopUp_->ShowAtMouse(); }
-void MainFrame::ShowTimeScalePopUp() { timeScalePopUp_->ShowAtMouse(); }
 
 // The dialogs are modal: nothing is rendered behind them.
 void MainFrame::RunTimeDialog() {

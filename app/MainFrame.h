@@ -186,11 +186,7 @@ private:
     // The status-line fields' actions.
     void CreatePopUps();
     void DestroyPopUps();
-    void ShowEyeHeightPopUp();
-    void ShowFovPopUp();
-    void ShowMovementSpeedPopUp();
     void RunTimeDialog();
-    void ShowTimeScalePopUp();
     void RunLocationDialog();
 
     void OnViewSize(wxSizeEvent& event);

@@ -232,6 +232,13 @@ void EmbeddedView::OnLeftUp(wxMouseEvent& event) {
     if (HasCapture()) ReleaseMouse();
 }
 
+// Where the drag anchor lies in the viewport, as fractions of its width and height.
+wxRealPoint EmbeddedView::AnchorInViewport() const {
+    int width = 1, height = 1;
+    wxPanel::GetClientSize(&width, &height);
+    return {double(navigator_.state.anchorX) / std::max(width, 1), double(navigator_.state.anchorY) / std::max(height, 1)};
+}
+
 // A click without drag selects the light nearest to the ray through the
 // clicked point; with Ctrl it toggles that light in the selection instead.
 void EmbeddedView::PickLightAtAnchor(bool toggle) {
@@ -239,11 +246,9 @@ void EmbeddedView::PickLightAtAnchor(bool toggle) {
     ObjectSet* set = document ? document->CurrentSet() : nullptr;
     ILightSelection* selection = owner_.LightSelection();
     if (!set || !selection) return;
-    int width = 1, height = 1;
-    wxPanel::GetClientSize(&width, &height);
     const Ogre::Camera& camera = *document->camera();
-    const Ogre::Ray ray = camera.getCameraToViewportRay(float(navigator_.state.anchorX) / float(std::max(width, 1)),
-                                                        float(navigator_.state.anchorY) / float(std::max(height, 1)));
+    const wxRealPoint anchor = AnchorInViewport();
+    const Ogre::Ray ray = camera.getCameraToViewportRay(float(anchor.x), float(anchor.y));
     std::vector<LightPickCandidate> candidates;
     for (std::size_t i = 0; i < set->lights.size(); ++i) {
         const SceneLight& light = set->lights[i];
@@ -252,15 +257,11 @@ void EmbeddedView::PickLightAtAnchor(bool toggle) {
         candidate.name = light.name;
         candidate.type = light.type;
         candidate.hasEngineLight = !light.engineLights.empty();
-        if (candidate.hasEngineLight) {
-            const Ogre::Vector3 p = light.engineLights.front()->getDerivedPosition();
-            candidate.position = Vec3(p.x, p.y, p.z);
-        }
+        if (candidate.hasEngineLight) candidate.position = ToVec3(light.engineLights.front()->getDerivedPosition());
         candidates.push_back(candidate);
     }
-    const Ogre::Vector3 origin = camera.getDerivedPosition(), direction = ray.getDirection();
-    const int hit = PickLight(Vec3(origin.x, origin.y, origin.z), Vec3(direction.x, direction.y, direction.z),
-                              candidates, document->settings().current.fieldOfView);
+    const int hit = PickLight(ToVec3(camera.getDerivedPosition()), ToVec3(ray.getDirection()), candidates,
+                              document->settings().current.fieldOfView);
     if (!toggle) {
         selection->ClearLightSelection();
         if (hit >= 0) selection->SelectLight(hit);
@@ -279,13 +280,10 @@ void EmbeddedView::OnRightDown(wxMouseEvent& event) {
     Anchor(event);
     SetFocus();
     if (event.ControlDown()) {
-        int width = 1, height = 1;
-        wxPanel::GetClientSize(&width, &height);
         ObjectSet* set = document->CurrentSet();
-        SetPivot(navigator_.state,
-                 PickPivotThroughViewport(navigator_.rayTrace, set ? &set->collision : nullptr, *document->camera(),
-                                          float(navigator_.state.anchorX) / float(std::max(width, 1)),
-                                          float(navigator_.state.anchorY) / float(std::max(height, 1))));
+        const wxRealPoint anchor = AnchorInViewport();
+        SetPivot(navigator_.state, PickPivotThroughViewport(navigator_.rayTrace, set ? &set->collision : nullptr,
+                                                            *document->camera(), float(anchor.x), float(anchor.y)));
     }
 }
 

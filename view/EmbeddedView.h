@@ -67,6 +67,7 @@ public:
 private:
     void DetachRenderQueueListener();
     void PickLightAtAnchor(bool toggle);
+    wxRealPoint AnchorInViewport() const;
     bool SceneLoaded() const;
     void OnEraseBackground(wxEraseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
