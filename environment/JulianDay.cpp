@@ -54,3 +54,20 @@ LocalClockTime ToLocalClockTime(double julianDay, double longitude) {
     clock.minutes = static_cast<int>((hour - clock.hours) * 60.0);
     return clock;
 }
+
+LocalClockTime ToLocalClockMinute(double julianDay, double longitude) {
+    constexpr double kHalfSecondInDays = 0.5 / 86400.0;
+    const CalendarTime calendar = JulianDayToCalendar(julianDay + kHalfSecondInDays, longitude);
+    LocalClockTime clock;
+    clock.year = calendar.year;
+    clock.month = calendar.month;
+    clock.day = calendar.day;
+    const double hour = std::floor(calendar.hour);
+    clock.hours = static_cast<int>(hour);
+    clock.minutes = static_cast<int>(std::floor((calendar.hour - hour) * 60.0));
+    return clock;
+}
+
+double JulianDayFromLocalClockTime(const LocalClockTime& clock, double longitude) {
+    return CalendarToJulianDay(clock.year, clock.month, clock.day, clock.hours + clock.minutes / 60.0, longitude);
+}

@@ -28,6 +28,17 @@ struct LocalClockTime {
     int day = 1;
     int hours = 0;    // may reach 24 in the last half second of a day
     int minutes = 0;
+    bool operator==(const LocalClockTime& o) const {
+        return year == o.year && month == o.month && day == o.day && hours == o.hours && minutes == o.minutes;
+    }
 };
 
 LocalClockTime ToLocalClockTime(double julianDay, double longitude);
+
+// The same for entering a time (the time dialog): the half second carries
+// into the next minute, hour and day, so hours stay 0 to 23. A time stored a
+// hair below the full hour (10:00 kept as 9:59:59.99996) reads 10:00 in both.
+LocalClockTime ToLocalClockMinute(double julianDay, double longitude);
+
+// The Julian day of a local clock time at `longitude`; seconds are 0.
+double JulianDayFromLocalClockTime(const LocalClockTime& clock, double longitude);

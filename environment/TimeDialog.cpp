@@ -8,30 +8,30 @@
 
 TimeDialog::TimeDialog(wxWindow* parent) : _TimeDialog(parent) {}
 
-void TimeDialog::SetFields(const LocalTimeFields& fields) {
+void TimeDialog::SetFields(const LocalClockTime& fields) {
     datePicker->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(fields.day),
                                     static_cast<wxDateTime::Month>(fields.month - 1), fields.year));
-    hourSpin->SetValue(fields.hour);
-    minuteSpin->SetValue(fields.minute);
+    hourSpin->SetValue(fields.hours);
+    minuteSpin->SetValue(fields.minutes);
 }
 
-LocalTimeFields TimeDialog::GetFields() const {
+LocalClockTime TimeDialog::GetFields() const {
     const wxDateTime date = datePicker->GetValue();
-    LocalTimeFields fields;
+    LocalClockTime fields;
     fields.year = date.GetYear();
     fields.month = static_cast<int>(date.GetMonth()) + 1;
     fields.day = date.GetDay();
-    fields.hour = hourSpin->GetValue();
-    fields.minute = minuteSpin->GetValue();
+    fields.hours = hourSpin->GetValue();
+    fields.minutes = minuteSpin->GetValue();
     return fields;
 }
 
 void TimeDialog::SetJulianDay(double julianDay, double longitude) {
-    SetFields(LocalTimeFieldsFromJulianDay(julianDay, longitude));
+    SetFields(ToLocalClockMinute(julianDay, longitude));
 }
 
 double TimeDialog::GetJulianDay(double longitude) const {
-    return JulianDayFromLocalTimeFields(GetFields(), longitude);
+    return JulianDayFromLocalClockTime(GetFields(), longitude);
 }
 
 bool TimeDialog::ApplyTo(SceneSettings& settings) const {

@@ -2,7 +2,7 @@
 // observer's longitude zone, to the minute.
 #pragma once
 
-#include "LocalTimeFields.h"
+#include "JulianDay.h"
 #include "_TimeDialog.h"
 
 struct SceneSettings;
@@ -16,8 +16,8 @@ public:
     // The shown date and time as a Julian day at `longitude`; seconds are 0.
     double GetJulianDay(double longitude) const;
 
-    void SetFields(const LocalTimeFields& fields);
-    LocalTimeFields GetFields() const;
+    void SetFields(const LocalClockTime& fields);
+    LocalClockTime GetFields() const;
 
     // Stores the shown time as the scene time; true when it differs from
     // the time the scene had.

@@ -89,7 +89,7 @@ TEST_F(EnvironmentDialogsTest, TimeDialogStoresTheEditedTime) {
     dialog.minuteSpin->SetValue(45);
     EXPECT_TRUE(dialog.ApplyTo(settings));
     EXPECT_NEAR(settings.time, CalendarToJulianDay(2010, 12, 24, 23.75, 139.46), 1e-9);
-    EXPECT_EQ(LocalTimeFieldsFromJulianDay(settings.time, 139.46), (LocalTimeFields{2010, 12, 24, 23, 45}));
+    EXPECT_EQ(ToLocalClockMinute(settings.time, 139.46), (LocalClockTime{2010, 12, 24, 23, 45}));
 
     // Seconds of the scene time are not kept once the dialog is confirmed.
     settings.time += 20.0 / 86400;
