@@ -1,7 +1,5 @@
 #include "SystemSettingsRules.h"
 
-#include <algorithm>
-
 #include "CNumberText.h"
 
 namespace {
@@ -12,13 +10,6 @@ constexpr double kLongestPresetTime = 120;  // excluded
 std::string AntialiasingLabel(const std::string& value) { return value == "0" ? "Off" : value; }
 
 std::string AntialiasingValue(const std::string& label) { return label == "Off" ? "0" : label; }
-
-int AntialiasingSelection(const std::vector<std::string>& values, const std::string& stored) {
-    if (values.empty()) return -1;
-    const auto found = std::find(values.begin(), values.end(), stored);
-    if (found != values.end()) return static_cast<int>(found - values.begin());
-    return values.size() < 2 ? 0 : static_cast<int>(values.size()) - 2;
-}
 
 std::string FormatPresetTime(float seconds) { return FormatC("%.1f", static_cast<double>(seconds)); }
 

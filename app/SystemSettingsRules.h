@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "AntialiasingChoice.h"  // the entry selected for the stored preference
+
 // What the dialog hands back on OK. A time of -1 means "not valid, keep the
 // stored value".
 struct SystemSettings {
@@ -22,11 +24,6 @@ std::string AntialiasingLabel(const std::string& value);
 
 // The stored preference for an entry text: "0" for "Off", else the text.
 std::string AntialiasingValue(const std::string& label);
-
-// Entry to select among the render system's values for the stored
-// preference: the equal value, else the second-to-last entry (the first when
-// there are fewer than two). -1 for an empty list.
-int AntialiasingSelection(const std::vector<std::string>& values, const std::string& stored);
 
 // A preset time as the dialog shows it ("%.1f", decimal point).
 std::string FormatPresetTime(float seconds);

@@ -1,5 +1,6 @@
 #include "EmbeddedView.h"
 
+#include "AntialiasingChoice.h"
 #include "AntialiasingProbe.h"
 
 #include "ILightSelection.h"
@@ -33,8 +34,7 @@ std::string ChooseAntialiasing(Ogre::RenderSystem& renderSystem, const std::stri
     const auto fsaa = options.find("FSAA");
     if (fsaa == options.end() || fsaa->second.possibleValues.empty()) return preference;
     const Ogre::StringVector& values = fsaa->second.possibleValues;
-    if (std::find(values.begin(), values.end(), preference) != values.end()) return preference;
-    return values.size() == 1 ? values.front() : values[values.size() - 2];
+    return values[static_cast<std::size_t>(AntialiasingSelection(values, preference))];
 }
 }  // namespace
 
