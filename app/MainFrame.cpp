@@ -42,6 +42,7 @@
 #include "EmbeddedView.h"
 #include "RenderingMan.h"
 #include "SceneConstants.h"
+#include "LightSettingsPanel.h"
 #include "ShadowModeChoice.h"
 #include "StatusText.h"
 #include "Diagnostics.h"
@@ -218,6 +219,17 @@ Ogre::AxisAlignedBox MainFrame::SceneBounds() {
 
 float MainFrame::HitDepth() { return GetSceneConstants().hitDepth; }
 
+std::vector<SceneLight>* MainFrame::CurrentLights() {
+    ObjectSet* set = document_ && document_->sceneManager() ? document_->CurrentSet() : nullptr;
+    return set ? &set->lights : nullptr;
+}
+
+int* MainFrame::ShadowMode() { return document_ ? &document_->settings().renderingMode : nullptr; }
+
+bool MainFrame::SimpleRendering() { return document_ && document_->settings().renderingConfig == 1; }
+
+ILightSelection* MainFrame::LightSelection() { return dynamic_cast<LightSettingsPanel*>(lightPanel_); }
+
 void MainFrame::OnFrameRendered() { UpdateStatusText(); }
 
 void MainFrame::DestroyView() {
@@ -266,6 +278,9 @@ void MainFrame::SetUpRendering() {
     AddFolderIfPresent(resources + "fonts", general);
     for (const char* folder : kSystemFontFolders) AddFolderIfPresent(folder, general);
     AddFolderIfPresent(resources + "season_simulator", general);
+    // The engine's own programs that every shadow technique initialises
+    // (shadow volume extrusion), installed with the engine.
+    AddFolderIfPresent(std::string(TESSARINE_OGRE_MEDIA_DIR) + "/ShadowVolume", general);
 
     GetRenderingMan().Initialise(root_);
     ResizeView();
@@ -649,7 +664,7 @@ void MainFrame::UpdateStatusText() {
 void MainFrame::CreateToolPanels() {
     backgroundPanel_ = CreateBackgroundSettingsPanel(this);
     presetsPanel_ = CreatePresetsPanel(this);
-    lightPanel_ = CreateLightSettingsPanel(this);
+    lightPanel_ = CreateLightSettingsPanel(this, *this);
 }
 
 void MainFrame::RefreshToolPanels() {

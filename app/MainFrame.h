@@ -10,6 +10,7 @@
 #include <string>
 
 #include "_MainFrame.h"
+#include "ILightPanelHost.h"
 #include "IRenderingHost.h"
 #include "IToolPanelHost.h"
 #include "IViewOwner.h"
@@ -43,7 +44,11 @@ struct PresetSettings {
     int maxCaptureSize = 1024;
 };
 
-class MainFrame : public _MainFrame, public IRenderingHost, public IViewOwner, public IToolPanelHost {
+class MainFrame : public _MainFrame,
+                  public IRenderingHost,
+                  public IViewOwner,
+                  public IToolPanelHost,
+                  public ILightPanelHost {
 public:
     MainFrame();
     ~MainFrame() override;
@@ -93,6 +98,9 @@ public:
     Ogre::SceneManager* CurrentSceneManager() override;
     Ogre::AxisAlignedBox SceneBounds() override;
     float HitDepth() override;
+    std::vector<SceneLight>* CurrentLights() override;
+    int* ShadowMode() override;
+    bool SimpleRendering() override;
 
     // IViewOwner
     QxData* LoadedDocument() override { return IsDocumentOpen() ? document_.get() : nullptr; }
@@ -101,6 +109,11 @@ public:
     bool IsClosing() const override { return closing; }
     wxString AntialiasingPreference() const override { return antialiasing; }
     void OnFrameRendered() override;
+    ILightSelection* LightSelection() override;
+
+    // ILightPanelHost
+    QxData* LightPanelDocument() override { return LoadedDocument(); }
+    bool IsFrameClosing() const override { return closing; }
 
     // IToolPanelHost
     void RegisterPanel(const wxString& name, ToolPanel* panel, bool visible, int commandId) override;

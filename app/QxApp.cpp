@@ -1,5 +1,7 @@
 #include "QxApp.h"
 
+#include "CatalogueLoader.h"
+
 #include <csignal>
 #include <cstdlib>
 
@@ -55,6 +57,7 @@ bool QxApp::OnInit() {
     wxSetWorkingDirectory(ExecutableDirectory());
 
     wxLocale::AddCatalogLookupPathPrefix("./locale/");
+    if (wxTranslations* translations = wxTranslations::Get()) translations->SetLoader(new CatalogueLoader("tessarine"));
     locale.AddCatalog("tessarine");
     locale.AddCatalog("wxstd");
     SetTranslateFunction(TranslateThroughCatalogue);

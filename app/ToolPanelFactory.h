@@ -2,9 +2,10 @@
 // so that each panel's own class takes its place here and nowhere else.
 #pragma once
 
+class ILightPanelHost;
 class ToolPanel;
 class wxWindow;
 
 ToolPanel* CreateBackgroundSettingsPanel(wxWindow* parent);
 ToolPanel* CreatePresetsPanel(wxWindow* parent);
-ToolPanel* CreateLightSettingsPanel(wxWindow* parent);
+ToolPanel* CreateLightSettingsPanel(wxWindow* parent, ILightPanelHost& host);

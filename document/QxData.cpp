@@ -2,6 +2,7 @@
 
 #include <Overlay/OgreOverlaySystem.h>
 
+#include <OgreLogManager.h>
 #include <Ogre.h>
 #include <sys/stat.h>
 
@@ -18,6 +19,7 @@
 #include "SceneConstants.h"
 #include "SceneDefaultsConfig.h"
 #include "SceneLightFactory.h"
+#include "SceneLightSanitizer.h"
 #include "SceneRecordsFile.h"
 #include "SceneSettingsFile.h"
 #include "SwitchCollisionTree.h"
@@ -254,10 +256,22 @@ void QxData::ApplySetLights(int oldIndex) {
         for (SceneLight& light : objectSets_[static_cast<std::size_t>(oldIndex)].lights) light.engineLights.clear();
     }
     const bool allLights = settings_.renderingConfig == 0 && GetRenderingMan().shaderLevel >= 300;
+    std::size_t lamps = 0, skipped = 0;
     for (SceneLight& light : CurrentSet()->lights) {
-        if (allLights || light.name == "MainLight" || light.name == "HeadLight")
-            CreateEngineLight(*sceneManager_, light, sceneBounds_);
+        const bool fixedRole = light.name == "MainLight" || light.name == "HeadLight";
+        if (!allLights && !fixedRole) continue;
+        // The engine names its lights: a second light of one name is a broken file.
+        if (sceneManager_->hasLight(light.name) || (!fixedRole && ++lamps > kMaxEngineLightsPerSet)) {
+            ++skipped;
+            continue;
+        }
+        CreateEngineLight(*sceneManager_, light, sceneBounds_);
     }
+    if (skipped > 0 && Ogre::LogManager::getSingletonPtr())
+        Ogre::LogManager::getSingleton().logMessage(
+            "QxData, " + std::to_string(__LINE__) + ", ApplySetLights() -> " + std::to_string(skipped) +
+            " lights of the object set are not lit: more than " + std::to_string(kMaxEngineLightsPerSet) +
+            " lamps, or a name used twice");
     // Every set has a head light; the engine's look-up throws when it is missing.
     Ogre::Light* headLight = sceneManager_->getLight("HeadLight");
     sceneManager_->getCamera(kMainCameraName)->getParentSceneNode()->attachObject(headLight);

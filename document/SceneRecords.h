@@ -68,8 +68,12 @@ struct SceneLight {
     ColourF defaultDiffuse{1, 1, 1, 1};
     ColourF defaultSpecular{1, 1, 1, 1};
 
-    // Run time: the engine lights created for this record.
+    // Run time: the engine lights created for this record; whether its
+    // shadow map follows it every frame (the sun) and whether the map must be
+    // rendered again before it can be reused.
     std::vector<Ogre::Light*> engineLights;
+    bool dynamicShadow = false;
+    bool shadowDirty = false;
 };
 
 struct ObjectSet {

@@ -4,7 +4,13 @@
 #include <OgreSceneManager.h>
 #include <OgreShadowCameraSetupLiSPSM.h>
 
+#include "PointLightShadowCameraSetup.h"
+
 #include <cmath>
+
+#include <OgreLogManager.h>
+
+#include "SceneLightSanitizer.h"
 
 // Lights keep their positions and directions in world space, as the records
 // store them, rather than on scene nodes: the head light alone is attached to
@@ -65,18 +71,30 @@ void AddDefaultLights(ObjectSet& set, float diagonal) {
 
 Ogre::Light* CreateEngineLight(Ogre::SceneManager& scene, SceneLight& record, const Ogre::AxisAlignedBox& sceneBounds) {
     if (record.type > kSpotLight) return nullptr;
+    for (const std::string& repair : SanitiseSceneLight(record, RangeAround(sceneBounds, Vector3f{})))
+        if (Ogre::LogManager* logs = Ogre::LogManager::getSingletonPtr())
+            logs->logMessage("SceneLightFactory, " + std::to_string(__LINE__) + ", CreateEngineLight() -> Light \"" +
+                             record.name + "\": " + repair);
     Ogre::Light* light = scene.createLight(record.name);
     light->setVisible(record.on);
     light->setDiffuseColour(Scaled(record.diffuse, record.intensity));
     light->setSpecularColour(Scaled(record.specular, record.intensity));
+    // No shadow map until the shadow set-up hands one out (first texture, count).
+    light->setCustomParameter(0, Ogre::Vector4(0, 0, 0, 0));
 
+    // The fixed pipeline and the shadow receivers both attenuate with the
+    // record's own three terms; the range bounds the light's reach and its
+    // shadow camera.
     const auto attenuate = [&](float range) {
-        light->setAttenuation(range, record.attenuationConstant, record.range, record.attenuationQuadratic);
+        light->setAttenuation(range, record.attenuationConstant, record.attenuationLinear, record.attenuationQuadratic);
     };
     switch (record.type) {
         case kDirectionalLight:
             light->setType(Ogre::Light::LT_DIRECTIONAL);
             light->setDirection(ToOgre(record.direction));
+            // Directional light does not fade; the range only scales the
+            // depths in its shadow map.
+            attenuate(RangeAround(sceneBounds, Vector3f{}));
             light->setCustomShadowCameraSetup(Ogre::ShadowCameraSetupPtr(new Ogre::LiSPSMShadowCameraSetup()));
             break;
         case kSpotLight:
@@ -96,11 +114,29 @@ Ogre::Light* CreateEngineLight(Ogre::SceneManager& scene, SceneLight& record, co
             light->setType(Ogre::Light::LT_POINT);
             light->setPosition(ToOgre(record.position));
             attenuate(RangeAround(sceneBounds, record.position));
-            light->setCustomShadowCameraSetup(Ogre::DefaultShadowCameraSetup::create());
+            light->setCustomShadowCameraSetup(Ogre::PointLightShadowCameraSetup::create());
             break;
     }
     light->setCastShadows(record.castShadows);
     record.engineLights.clear();
     record.engineLights.push_back(light);
+    record.shadowDirty = true;
+    record.dynamicShadow = record.type == kSpotLight && record.name == "MainLight";
     return light;
+}
+
+void ApplyEngineLightColour(SceneLight& record) {
+    for (Ogre::Light* light : record.engineLights) {
+        light->setDiffuseColour(Scaled(record.diffuse, record.intensity));
+        light->setSpecularColour(Scaled(record.specular, record.intensity));
+        light->setVisible(record.on);
+    }
+}
+
+void ApplyLightState(SceneLight& live, const SceneLight& stored) {
+    live.on = stored.on;
+    live.intensity = stored.intensity;
+    live.diffuse = stored.diffuse;
+    live.specular = stored.specular;
+    ApplyEngineLightColour(live);
 }

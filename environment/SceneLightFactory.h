@@ -16,7 +16,15 @@ class SceneManager;
 void AddDefaultLights(ObjectSet& set, float diagonal);
 
 // Creates the engine light of a record (none for an unknown type) and
-// records it in the record's run-time list. The attenuation's linear term
-// carries the record's range: the shadow code reads it back as the far clip
-// of the light's shadow camera.
+// records it in the record's run-time list. A broken record is repaired
+// first, with a line in the engine log for each repair. The engine light's
+// attenuation range is how far it reaches; its shadow camera sees that far.
 Ogre::Light* CreateEngineLight(Ogre::SceneManager& scene, SceneLight& record, const Ogre::AxisAlignedBox& sceneBounds);
+
+// Gives the record's engine lights its colours times its intensity and its
+// switch.
+void ApplyEngineLightColour(SceneLight& record);
+
+// The light as a stored preset has it: switch, intensity and colours copied
+// from `stored`, then given to the engine lights.
+void ApplyLightState(SceneLight& live, const SceneLight& stored);

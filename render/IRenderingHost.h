@@ -5,7 +5,10 @@
 
 #include <OgreAxisAlignedBox.h>
 
+#include <vector>
+
 class IQxView;
+struct SceneLight;
 namespace Ogre {
 class SceneManager;
 }
@@ -20,4 +23,11 @@ public:
     virtual Ogre::AxisAlignedBox SceneBounds() = 0;
     // The scene's wall distance (HitDepth), half of which is the near plane.
     virtual float HitDepth() = 0;
+    // The lights of the current object set, or null without a document.
+    virtual std::vector<SceneLight>* CurrentLights() { return nullptr; }
+    // The document's shadow mode (0 on, 1 on when stopped, 2 moving, 3 off,
+    // 4 head light), or null without a document.
+    virtual int* ShadowMode() { return nullptr; }
+    // The document's simple rendering mode (one shadow map, no occlusion).
+    virtual bool SimpleRendering() { return false; }
 };

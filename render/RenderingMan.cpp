@@ -73,6 +73,9 @@ void RenderingMan::Reset() {
     shadowMapsBlurred = false;
     frameRendered = false;
     lampMaterials.clear();
+    shadowLayout_ = ShadowLayout();
+    dynamicShadowPose_.clear();
+    shadowMapsToBlur_.clear();
 }
 
 Ogre::RenderSystem* RenderingMan::AcquireRenderSystem() {
@@ -162,25 +165,3 @@ void RenderingMan::RenderView(const std::string& name, bool invalidateShadows) {
     frameRendered = true;
 }
 
-// Shadows, ambient occlusion and high-quality effects are switched per
-// viewport here; without them the viewport renders as created.
-void RenderingMan::ApplyViewportEffects(const std::string&) {}
-
-void RenderingMan::SetUpShadows() {
-    Ogre::SceneManager* scene = host_ ? host_->CurrentSceneManager() : nullptr;
-    if (!scene) return;
-    // Until cached texture shadows are in place the scene renders unshadowed.
-    scene->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
-}
-
-void RenderingMan::SetShadowTexturesLive(bool, const std::string&) {}
-
-void RenderingMan::BlurShadowMaps() { shadowMapsBlurred = true; }
-
-// Everything cached from before the loss (shadow textures and their blur)
-// is drawn anew with the next frame.
-void RenderingMan::OnDeviceRestored() {
-    shadowMapsBlurred = false;
-    frameRendered = false;
-    SetShadowTexturesLive(true, "MainViewport");
-}

@@ -13,7 +13,11 @@
 #include <OgreMaterial.h>
 #include <OgreRenderSystem.h>
 
+#include "ShadowListener.h"
+#include "ShadowTextureLayout.h"
+
 class IRenderingHost;
+struct SceneLight;
 namespace Ogre {
 class Camera;
 class OverlaySystem;
@@ -64,6 +68,12 @@ public:
     void BlurShadowMaps();
     void OnDeviceRestored();
     std::string GetShadowScheme() const { return shadowScheme; }
+    // Every light's shadow map is drawn again with the next frame.
+    void InvalidateShadowMaps();
+    // The shadow textures as configured: sizes and which light owns which.
+    const ShadowLayout& shadowLayout() const { return shadowLayout_; }
+    // Shadow texture passes rendered since the last set-up (each face counts).
+    unsigned shadowMapRenders() const { return shadowMapRenders_; }
 
     Ogre::Root* root() const { return root_; }
     Ogre::RenderSystem* renderSystem() const { return renderSystem_; }
@@ -84,6 +94,20 @@ public:
 
 private:
     unsigned DetectShaderLevel();
+    // Sizes the engine's shadow texture list after the visible lights that
+    // cast shadows and freezes every texture until a light asks for it.
+    void ConfigureShadowTextures(Ogre::SceneManager& scene, std::vector<SceneLight>& lights);
+    bool EveryLightHasShadowTexture() const;
+    // True while the dynamic light and the viewer are where they were when
+    // the light's map was last drawn: the map is still right.
+    bool DynamicShadowStill(const SceneLight& light, const Ogre::Camera& camera);
+
+    ShadowListener shadowListener_;
+    ShadowLayout shadowLayout_;
+    bool shadowsDrawnThisFrame_ = false;
+    unsigned shadowMapRenders_ = 0;
+    std::map<const SceneLight*, std::vector<float>> dynamicShadowPose_;
+    std::map<const SceneLight*, bool> shadowMapsToBlur_;
 
     IRenderingHost* host_ = nullptr;
     Ogre::Root* root_ = nullptr;

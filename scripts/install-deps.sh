@@ -17,6 +17,8 @@ packages=(
   fonts-liberation fonts-mplus fonts-dejavu-core
   # packing and unpacking, the demo scene's sources
   zip unzip assimp-testmodels sweethome3d-furniture
+  # compiling the message catalogues
+  gettext
 )
 
 missing=()

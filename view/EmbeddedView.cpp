@@ -260,8 +260,10 @@ void EmbeddedView::PickLightAtAnchor(bool toggle) {
         if (candidate.hasEngineLight) candidate.position = ToVec3(light.engineLights.front()->getDerivedPosition());
         candidates.push_back(candidate);
     }
+    // The pick cone follows the scene's stored field of view, not the one
+    // the user has zoomed to.
     const int hit = PickLight(ToVec3(camera.getDerivedPosition()), ToVec3(ray.getDirection()), candidates,
-                              document->settings().current.fieldOfView);
+                              document->settings().home.fieldOfView);
     if (!toggle) {
         selection->ClearLightSelection();
         if (hit >= 0) selection->SelectLight(hit);

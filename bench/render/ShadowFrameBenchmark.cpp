@@ -1,0 +1,154 @@
+// What cached shadows cost per frame on the demo at 1280x720: the still
+// frame with shadows on (sun and camera still, so the sun's map is reused)
+// against the same frame with shadows off; the first frame after every map
+// was made dirty (drawn and blurred again); and a moving frame in "On When
+// Stop" against a moving frame with shadows off. Frames are alternated in
+// rounds so that both sides of each ratio see the same machine load. Runs
+// under its own Xvfb when there is no display.
+#include <Ogre.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <vector>
+
+#include <wx/init.h>
+
+#include "IRenderingHost.h"
+#include "QxData.h"
+#include "RenderingMan.h"
+#include "TempDirectory.h"
+#include "XvfbServer.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+// The rendering manager's view of the open document, as the main frame gives it.
+class DocumentHost : public IRenderingHost {
+public:
+    QxData* document = nullptr;
+    IQxView* CurrentView() override { return nullptr; }
+    Ogre::SceneManager* CurrentSceneManager() override { return document ? document->sceneManager() : nullptr; }
+    Ogre::AxisAlignedBox SceneBounds() override { return document ? document->sceneBounds() : Ogre::AxisAlignedBox(); }
+    float HitDepth() override { return 0.08f; }
+    std::vector<SceneLight>* CurrentLights() override {
+        ObjectSet* set = document && document->sceneManager() ? document->CurrentSet() : nullptr;
+        return set ? &set->lights : nullptr;
+    }
+    int* ShadowMode() override { return document ? &document->settings().renderingMode : nullptr; }
+    bool SimpleRendering() override { return document && document->settings().renderingConfig == 1; }
+};
+
+// Median of `rounds` timings of `frame`.
+double MedianMs(int rounds, const std::function<void()>& frame) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        frame();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+}  // namespace
+
+int main() {
+    XvfbServer xvfb;
+    if (!std::getenv("DISPLAY")) xvfb.Start(1280, 800);
+    wxInitializer wx;
+    const std::string package = std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
+    auto* logs = new Ogre::LogManager;
+    logs->createLog(std::string(TESSARINE_BINARY_DIR) + "/bench_shadow_frames.log", true, false, false);
+    Ogre::Root root("", "", "");
+    for (const char* plugin : {"Plugin_OctreeSceneManager", "RenderSystem_GL", "Codec_FreeImage"})
+        root.loadPlugin(std::string(TESSARINE_OGRE_PLUGIN_DIR) + "/" + plugin);
+    RenderingMan& manager = GetRenderingMan();
+    DocumentHost host;
+    manager.SetHost(&host);
+    manager.Initialise(&root);
+    Ogre::NameValuePairList options{{"vsync", "false"}, {"FSAA", "0"}};
+    Ogre::RenderWindow* window = root.createRenderWindow("Bench", 1280, 720, false, &options);
+    window->setAutoUpdated(false);
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const char* folder : {"effectfiles", "material"})
+        groups.addResourceLocation(std::string(TESSARINE_VIEWER_DIR) + "/res/" + folder, "FileSystem",
+                                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    groups.addResourceLocation(std::string(TESSARINE_OGRE_MEDIA_DIR) + "/ShadowVolume", "FileSystem",
+                               Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    groups.initialiseAllResourceGroups();
+    // The white texel the shadow receivers of untextured materials sample.
+    Ogre::Image white(Ogre::PF_BYTE_RGBA, 1, 1);
+    white.setColourAt(Ogre::ColourValue::White, 0, 0, 0);
+    Ogre::TextureManager::getSingleton().loadImage("DummyWhiteTexture",
+                                                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, white);
+
+    TempDirectory temp;
+    fs::create_directory(temp / "workspace");
+    QxData document(&root);
+    host.document = &document;
+    if (!document.Open(package, temp / "workspace")) {
+        std::cerr << "cannot open " << package << "\n";
+        return 1;
+    }
+    manager.CreateViewport(window, "MainViewport", document.camera(), Ogre::ColourValue::Black);
+    int& mode = document.settings().renderingMode;
+    const auto render = [&](int shadowMode, bool moving) {
+        mode = shadowMode;
+        manager.cameraMoving = moving;
+        manager.RenderView("MainViewport", false);
+    };
+    Ogre::SceneNode* camera = document.camera()->getParentSceneNode();
+    float step = 0.01f;
+    const auto move = [&] {
+        camera->translate(step, 0, 0);
+        step = -step;
+    };
+    for (int i = 0; i < 5; ++i) render(0, false);  // compile every program once
+
+    constexpr int kRounds = 15;
+    double on, off, first, movingStop, movingOff;
+    std::vector<double> onTimes, offTimes, firstTimes, stopTimes, movingOffTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        render(0, false);  // settle: the sun's map matches this pose
+        onTimes.push_back(MedianMs(3, [&] { render(0, false); }));
+        offTimes.push_back(MedianMs(3, [&] { render(3, false); }));
+        firstTimes.push_back(MedianMs(1, [&] {
+            manager.InvalidateShadowMaps();
+            mode = 0;
+            manager.cameraMoving = false;
+            manager.RenderView("MainViewport", true);
+        }));
+        render(1, true);  // the first moving frame still has shadows
+        stopTimes.push_back(MedianMs(3, [&] {
+            move();
+            render(mode == 2 ? 2 : 1, true);
+        }));
+        movingOffTimes.push_back(MedianMs(3, [&] {
+            move();
+            render(3, true);
+        }));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    on = median(onTimes);
+    off = median(offTimes);
+    first = median(firstTimes);
+    movingStop = median(stopTimes);
+    movingOff = median(movingOffTimes);
+    std::cout << "demo at 1280x720, " << window->getStatistics().triangleCount << " triangles, "
+              << manager.shadowLayout().textureSizes.size() << " shadow textures\n"
+              << "still frame, shadows off:            " << off << " ms\n"
+              << "still frame, shadows on (cached):    " << on << " ms  ratio " << on / off << " (goal <= 1.15)\n"
+              << "first frame after a light change:    " << first << " ms  ratio " << first / off << "\n"
+              << "moving frame, shadows off:           " << movingOff << " ms\n"
+              << "moving frame, On When Stop:          " << movingStop << " ms  ratio " << movingStop / movingOff
+              << " (goal <= 1.05)\n";
+    manager.Reset();
+    return 0;
+}

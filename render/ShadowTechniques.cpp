@@ -1,0 +1,81 @@
+#include "ShadowTechniques.h"
+
+#include <OgreMaterial.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+Ogre::Technique* FixedTechnique(Ogre::Material& material) {
+    for (Ogre::Technique* technique : material.getTechniques())
+        if (technique->getSchemeName() == kFixedScheme) return technique;
+    return nullptr;
+}
+
+bool HasScheme(Ogre::Material& material, const std::string& scheme) {
+    for (Ogre::Technique* technique : material.getTechniques())
+        if (technique->getSchemeName() == scheme) return true;
+    return false;
+}
+
+// A pass the receiver programs draw the same as the fixed pipeline does.
+bool Receivable(const Ogre::Technique& fixed) {
+    if (fixed.getNumPasses() != 1) return false;
+    const Ogre::Pass& pass = *fixed.getPass(0);
+    return pass.getLightingEnabled() && !pass.isTransparent() && !pass.hasVertexProgram() &&
+           !pass.hasFragmentProgram() && pass.getNumTextureUnitStates() <= 1;
+}
+
+void BuildReceiverPass(Ogre::Pass& pass) {
+    // The diffuse texture (if any) stays in the first unit; untextured
+    // materials draw with the plain program, whose shadow maps start there.
+    const bool textured = pass.getNumTextureUnitStates() == 1;
+    for (unsigned i = 0; i < kReceiverShadowUnits; ++i) {
+        Ogre::TextureUnitState* shadow = pass.createTextureUnitState();
+        shadow->setContentType(Ogre::TextureUnitState::CONTENT_SHADOW);
+        shadow->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
+        shadow->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
+    }
+
+    pass.setMaxSimultaneousLights(8);
+    pass.setVertexProgram("Tessarine/ShadowReceiverVS");
+    pass.setFragmentProgram(textured ? "Tessarine/ShadowReceiverFP" : "Tessarine/ShadowReceiverPlainFP");
+    if (pass.getAlphaRejectFunction() != Ogre::CMPF_ALWAYS_PASS) {
+        const float reject = std::max(1.0f, float(pass.getAlphaRejectValue())) / 255.0f;
+        pass.getFragmentProgramParameters()->setNamedConstant("alphaReject", reject);
+    }
+}
+
+}  // namespace
+
+Ogre::Technique* DeriveShadowTechnique(Ogre::Material& material, const std::string& scheme) {
+    if (HasScheme(material, scheme)) return nullptr;
+    Ogre::Technique* fixed = FixedTechnique(material);
+    if (!fixed) return nullptr;
+    Ogre::Technique* technique = material.createTechnique();
+    *technique = *fixed;
+    technique->setSchemeName(scheme);
+    technique->setName(scheme);
+    if (Receivable(*fixed)) BuildReceiverPass(*technique->getPass(0));
+    material.compile();
+    if (material.isLoaded()) technique->_load();
+    return technique;
+}
+
+unsigned DeriveShadowTechniques(const std::string& scheme) {
+    // Collected first: deriving changes no map entry, but keeps the walk
+    // apart from whatever compiling a material may load.
+    std::vector<Ogre::MaterialPtr> materials;
+    auto resources = Ogre::MaterialManager::getSingleton().getResourceIterator();
+    while (resources.hasMoreElements())
+        materials.push_back(Ogre::static_pointer_cast<Ogre::Material>(resources.getNext()));
+    unsigned added = 0;
+    for (const Ogre::MaterialPtr& material : materials)
+        if (DeriveShadowTechnique(*material, scheme)) ++added;
+    return added;
+}

@@ -1,0 +1,134 @@
+#version 120
+// The fragment half of a shadow-receiving material: each of the first four
+// lights that has a shadow map is shaded where its map holds something
+// nearer to the light (variance shadow maps: the map keeps the depth and its
+// square). The maps follow one another in the shadow texture units; a light
+// knows its first map and its number of maps (six for a point light, whose
+// faces are found through their cameras' matrices). Untextured materials
+// (PLAIN) have no diffuse map, and their shadow maps start at unit 0.
+uniform vec4 ambientLight;
+uniform vec4 surfaceAmbient;
+uniform vec4 surfaceDiffuse;
+uniform vec4 surfaceEmissive;
+uniform vec4 fogParams;
+uniform vec4 fogColour;
+uniform vec3 cameraPosition;
+uniform float alphaReject;
+uniform vec4 lightPosition[8];
+uniform vec4 lightAttenuation[8];
+uniform vec4 lightShadowing0;
+uniform vec4 lightShadowing1;
+uniform vec4 lightShadowing2;
+uniform vec4 lightShadowing3;
+uniform mat4 texViewProj0;
+uniform mat4 texViewProj1;
+uniform mat4 texViewProj2;
+uniform mat4 texViewProj3;
+uniform mat4 texViewProj4;
+uniform mat4 texViewProj5;
+uniform mat4 texViewProj6;
+uniform mat4 texViewProj7;
+#ifndef PLAIN
+uniform sampler2D diffuseMap;
+#endif
+uniform sampler2D shadowMap0;
+uniform sampler2D shadowMap1;
+uniform sampler2D shadowMap2;
+uniform sampler2D shadowMap3;
+uniform sampler2D shadowMap4;
+uniform sampler2D shadowMap5;
+uniform sampler2D shadowMap6;
+uniform sampler2D shadowMap7;
+
+varying vec3 worldPosition;
+varying vec2 uv;
+varying vec3 freeDiffuse;
+varying vec3 freeSpecular;
+varying vec3 shadedDiffuse[4];
+varying vec3 shadedSpecular[4];
+
+#include "ShadowCommon.glsl"
+#include "ShadowFog.glsl"
+
+// One matrix per shadow texture unit: the engine sets them one by one.
+mat4 TextureViewProj(int unit)
+{
+    if (unit == 0) return texViewProj0;
+    if (unit == 1) return texViewProj1;
+    if (unit == 2) return texViewProj2;
+    if (unit == 3) return texViewProj3;
+    if (unit == 4) return texViewProj4;
+    if (unit == 5) return texViewProj5;
+    if (unit == 6) return texViewProj6;
+    return texViewProj7;
+}
+
+// The two moments of a map: depth in luminance (red), its square in alpha.
+vec2 Moments(int unit, vec2 st)
+{
+    if (unit == 0) return texture2D(shadowMap0, st).ra;
+    if (unit == 1) return texture2D(shadowMap1, st).ra;
+    if (unit == 2) return texture2D(shadowMap2, st).ra;
+    if (unit == 3) return texture2D(shadowMap3, st).ra;
+    if (unit == 4) return texture2D(shadowMap4, st).ra;
+    if (unit == 5) return texture2D(shadowMap5, st).ra;
+    if (unit == 6) return texture2D(shadowMap6, st).ra;
+    return texture2D(shadowMap7, st).ra;
+}
+
+// Chebyshev's bound on the share of light that passes the stored moments.
+float Visibility(vec2 moments, float depth)
+{
+    if (moments.x != moments.x || moments.y != moments.y) return 1.0;
+    if (depth <= moments.x + 0.0015) return 1.0;
+    float variance = max(moments.y - moments.x * moments.x, 2e-6);
+    float delta = depth - moments.x;
+    float upper = variance / (variance + delta * delta);
+    // Cut the faint tail that lets light bleed through overlapping casters.
+    return clamp((upper - 0.25) / 0.75, 0.0, 1.0);
+}
+
+float ShadowTerm(int light, vec4 shadowing)
+{
+    int first = int(shadowing.x + 0.5);
+    int count = int(shadowing.y + 0.5);
+    float depth = LightDepth(worldPosition, lightPosition[light], lightAttenuation[light]);
+    for (int face = 0; face < 6; ++face) {
+        if (face >= count) break;
+        int unit = first + face;
+        if (unit > 7) break;
+        vec4 p = TextureViewProj(unit) * vec4(worldPosition, 1.0);
+        if (p.w <= 0.0) continue;
+        vec2 st = p.xy / p.w;
+        if (st.x < 0.0 || st.x > 1.0 || st.y < 0.0 || st.y > 1.0) continue;
+        return Visibility(Moments(unit, st), depth);
+    }
+    return 1.0;
+}
+
+void main()
+{
+#ifdef PLAIN
+    vec4 texel = vec4(1.0);
+#else
+    vec4 texel = texture2D(diffuseMap, uv);
+#endif
+    if (alphaReject > 0.0 && texel.a < alphaReject) discard;
+
+    vec3 diffuse = freeDiffuse;
+    vec3 specular = freeSpecular;
+    vec4 shadowing[4];
+    shadowing[0] = lightShadowing0;
+    shadowing[1] = lightShadowing1;
+    shadowing[2] = lightShadowing2;
+    shadowing[3] = lightShadowing3;
+    for (int k = 0; k < 4; ++k) {
+        if (shadowing[k].y <= 0.0) continue;
+        float visible = ShadowTerm(k, shadowing[k]);
+        diffuse += shadedDiffuse[k] * visible;
+        specular += shadedSpecular[k] * visible;
+    }
+    vec3 colour = texel.rgb * (ambientLight.rgb * surfaceAmbient.rgb + diffuse) + surfaceEmissive.rgb + specular;
+    float fog = FogFactor(fogParams, distance(cameraPosition, worldPosition));
+    gl_FragColor = vec4(mix(fogColour.rgb, colour, fog), surfaceDiffuse.a * texel.a);
+}

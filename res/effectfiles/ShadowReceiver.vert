@@ -1,0 +1,89 @@
+#version 120
+// The vertex half of a shadow-receiving material. Lighting is computed per
+// vertex as the fixed pipeline does it (the "fixed" scheme shows the same
+// colours with shadows off); the lights that have shadow maps keep their
+// share apart so that the fragment half can shade it.
+uniform mat4 worldViewProj;
+uniform mat4 world;
+uniform mat4 inverseTransposeWorld;
+uniform vec3 cameraPosition;
+uniform float lightCount;
+uniform vec4 lightPosition[8];
+uniform vec4 lightDirection[8];
+uniform vec4 lightDiffuse[8];
+uniform vec4 lightSpecular[8];
+uniform vec4 lightAttenuation[8];
+uniform vec4 spotParams[8];
+uniform vec4 lightShadowing0;
+uniform vec4 lightShadowing1;
+uniform vec4 lightShadowing2;
+uniform vec4 lightShadowing3;
+uniform vec4 surfaceDiffuse;
+uniform vec4 surfaceSpecular;
+uniform float surfaceShininess;
+
+varying vec3 worldPosition;
+varying vec2 uv;
+varying vec3 freeDiffuse;
+varying vec3 freeSpecular;
+varying vec3 shadedDiffuse[4];
+varying vec3 shadedSpecular[4];
+
+bool HasShadowMap(int i)
+{
+    if (i == 0) return lightShadowing0.y > 0.0;
+    if (i == 1) return lightShadowing1.y > 0.0;
+    if (i == 2) return lightShadowing2.y > 0.0;
+    if (i == 3) return lightShadowing3.y > 0.0;
+    return false;
+}
+
+void main()
+{
+    gl_Position = worldViewProj * gl_Vertex;
+    worldPosition = (world * gl_Vertex).xyz;
+    uv = gl_MultiTexCoord0.xy;
+    vec3 normal = normalize(mat3(inverseTransposeWorld) * gl_Normal);
+    vec3 toEye = normalize(cameraPosition - worldPosition);
+
+    freeDiffuse = vec3(0.0);
+    freeSpecular = vec3(0.0);
+    for (int k = 0; k < 4; ++k) {
+        shadedDiffuse[k] = vec3(0.0);
+        shadedSpecular[k] = vec3(0.0);
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (float(i) >= lightCount) break;
+        vec3 toLight;
+        float attenuation = 1.0;
+        if (lightPosition[i].w == 0.0) {
+            toLight = normalize(lightPosition[i].xyz);
+        } else {
+            vec3 offset = lightPosition[i].xyz - worldPosition;
+            float d = length(offset);
+            toLight = offset / max(d, 1e-6);
+            vec4 a = lightAttenuation[i];
+            attenuation = 1.0 / max(a.y + a.z * d + a.w * d * d, 1e-6);
+            // Spot lights as the fixed pipeline lights them: nothing outside
+            // the outer cone, the falloff as an exponent inside it.
+            if (spotParams[i].x != 1.0 || spotParams[i].y != 0.0) {
+                float rho = dot(-toLight, normalize(lightDirection[i].xyz));
+                attenuation *= rho < spotParams[i].y ? 0.0 : pow(max(rho, 0.0), spotParams[i].z);
+            }
+        }
+        float lambert = max(dot(normal, toLight), 0.0);
+        vec3 diffuse = lightDiffuse[i].rgb * surfaceDiffuse.rgb * lambert * attenuation;
+        vec3 specular = vec3(0.0);
+        if (surfaceShininess > 0.0 && lambert > 0.0) {
+            float highlight = max(dot(normal, normalize(toLight + toEye)), 0.0);
+            specular = lightSpecular[i].rgb * surfaceSpecular.rgb * pow(highlight, surfaceShininess) * attenuation;
+        }
+        if (i < 4 && HasShadowMap(i)) {
+            shadedDiffuse[i] = diffuse;
+            shadedSpecular[i] = specular;
+        } else {
+            freeDiffuse += diffuse;
+            freeSpecular += specular;
+        }
+    }
+}

@@ -1,0 +1,249 @@
+// Cached texture shadows in the real frame on the real engine (Mesa's
+// software GL on a private X server), on a small scene: a box on a plane,
+// lit by one spot light from the side. The ground beside the box, on the far
+// side from the light, lies in the box's shadow.
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreRenderTexture.h>
+#include <OgreSubEntity.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTarget.h>
+#include <OgreRenderTargetListener.h>
+#include <OgreRenderWindow.h>
+#include <OgreSceneManager.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/config.h>
+#include <wx/image.h>
+
+#include "IQxView.h"
+#include "MainFrame.h"
+#include "QxApp.h"
+#include "QxData.h"
+#include "RenderingMan.h"
+#include "WorkspaceFiles.h"
+#include "WxToolkitEnvironment.h"
+
+wxIMPLEMENT_APP_NO_MAIN(QxApp);
+
+namespace {
+
+constexpr const char* kShaderLevelVariable = "TESSARINE_SHADER_LEVEL";
+constexpr const char* kMainViewport = "MainViewport";
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new WxToolkitEnvironment([] { return new QxApp; }, [] { return ProgramDirectory(); }, "shadow_tests"));
+
+// Ground points of the fixture: one in the box's shadow, one in full light.
+const Ogre::Vector3 kShadowedGround(-1.6f, 0, 0.3f);
+const Ogre::Vector3 kLitGround(3.5f, 0, 0.3f);
+
+// Every modal box is answered at once and recorded, so that an error during
+// the open fails the test instead of waiting for a person.
+class ModalRecorder : public wxModalDialogHook {
+public:
+    ModalRecorder() { Register(); }
+    ~ModalRecorder() override { Unregister(); }
+    std::vector<std::string> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        std::string text = dialog->GetTitle().utf8_string();
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) text += ": " + box->GetMessage().utf8_string();
+        shown.push_back(text);
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Counts the frames in which a shadow texture's viewport was drawn.
+class ViewportCounter : public Ogre::RenderTargetListener {
+public:
+    void preViewportUpdate(const Ogre::RenderTargetViewportEvent&) override { ++updates; }
+    int updates = 0;
+};
+
+class ShadowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wxConfigBase::Get()->DeleteAll();
+        TakeToolkitAssertions();
+        frame_ = new MainFrame;
+        frame_->Show();
+        Pump();
+        frame_->OpenFile(wxString::FromUTF8(ProgramDirectory()) + "Viewer.zts");
+        ASSERT_TRUE(frame_->IsDocumentOpen()) << "the fixture package did not open";
+        // The render window takes the view's size once the toolkit has laid
+        // the frame out.
+        Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
+        for (int i = 0; i < 100 && target->getWidth() < 200; ++i) {
+            frame_->SendSizeEvent();
+            Pump();
+            usleep(20000);
+        }
+        ASSERT_GE(target->getWidth(), 200u);
+        // The test renders its own frames.
+        frame_->renderingPaused = true;
+    }
+
+    void TearDown() override {
+        unsetenv(kShaderLevelVariable);
+        wxGetApp().simpleRendering = 0;
+        if (frame_) {
+            frame_->Close(false);
+            frame_ = nullptr;
+            wxTheApp->ProcessIdle();
+        }
+        for (const std::string& message : TakeToolkitAssertions()) ADD_FAILURE() << "toolkit assertion: " << message;
+        for (const std::string& box : boxes_.shown) ADD_FAILURE() << "unexpected box: " << box;
+    }
+
+    static void Pump() {
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+    }
+
+    QxData& Document() { return *frame_->document(); }
+    int& Mode() { return Document().settings().renderingMode; }
+
+    void Render(bool moving = false) {
+        GetRenderingMan().cameraMoving = moving;
+        GetRenderingMan().RenderView(kMainViewport, false);
+    }
+
+    // Brightness (0 to 765) of the window pixel where `world` is seen.
+    int Brightness(const Ogre::Vector3& world) {
+        Ogre::Viewport* viewport = GetRenderingMan().FindViewport(kMainViewport);
+        Ogre::Camera* camera = viewport->getCamera();
+        const Ogre::Vector3 ndc = camera->getProjectionMatrix() * (camera->getViewMatrix() * world);
+        Ogre::RenderTarget* target = viewport->getTarget();
+        const auto x = Ogre::uint32((ndc.x + 1) / 2 * target->getWidth());
+        const auto y = Ogre::uint32((1 - ndc.y) / 2 * target->getHeight());
+        EXPECT_LT(x, target->getWidth());
+        EXPECT_LT(y, target->getHeight());
+        // The whole frame, as an image is saved: a one-pixel box of a window
+        // is read from the bottom row up.
+        const Ogre::uint32 width = target->getWidth(), height = target->getHeight();
+        std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+        Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGB, pixels.data());
+        target->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_AUTO);
+        const unsigned char* rgb = &pixels[(std::size_t(y) * width + x) * 3];
+        return rgb[0] + rgb[1] + rgb[2];
+    }
+
+    // The ground beside the box keeps only the ambient light: clearly darker
+    // than the ground in the light.
+    bool Shadowed() { return Brightness(kShadowedGround) * 5 < Brightness(kLitGround) * 3; }
+
+    ModalRecorder boxes_;
+    MainFrame* frame_ = nullptr;
+};
+
+TEST_F(ShadowTest, TheBoxCastsAShadowWhenShadowsAreOnAndNoneWhenOff) {
+    Mode() = 0;
+    Render();
+    Render();
+    const int shadowOn = Brightness(kShadowedGround), litOn = Brightness(kLitGround);
+    EXPECT_GT(litOn, 150) << "the ground in the light is dark";
+    EXPECT_LT(shadowOn * 5, litOn * 3) << "no shadow beside the box";
+    EXPECT_EQ(GetRenderingMan().GetShadowScheme(), "shadowmap");
+
+    Mode() = 3;
+    Render();
+    const int shadowOff = Brightness(kShadowedGround), litOff = Brightness(kLitGround);
+    EXPECT_GT(shadowOff * 5, litOff * 4) << "a shadow with shadows off";
+    // The fixed pipeline and the shadow receivers light alike.
+    EXPECT_NEAR(litOn, litOff, litOff / 5);
+
+    // Saved for the reference: the shaded frame as the test saw it.
+    Mode() = 0;
+    Render();
+    Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
+    target->writeContentsToFile(ProgramDirectory() + "shadow-fixture.png");
+}
+
+TEST_F(ShadowTest, OnWhenStopDropsShadowsFromTheSecondMovingFrameUntilOneFrameAfterTheStop) {
+    Mode() = 1;
+    Render();
+    ASSERT_TRUE(Shadowed());
+    Render(true);
+    EXPECT_TRUE(Shadowed()) << "the first moving frame still has shadows";
+    EXPECT_EQ(Mode(), 2);
+    Render(true);
+    EXPECT_FALSE(Shadowed()) << "shadows while moving";
+    Render(false);
+    EXPECT_FALSE(Shadowed()) << "the frame of the stop is still drawn without shadows";
+    EXPECT_EQ(Mode(), 1);
+    Render(false);
+    EXPECT_TRUE(Shadowed()) << "shadows did not come back after the stop";
+}
+
+TEST_F(ShadowTest, AStaticLightsMapIsDrawnOnceAndTheSunsOnlyWhenSomethingMoved) {
+    Mode() = 0;
+    SceneLight& sun = Document().CurrentSet()->lights.front();
+    ASSERT_EQ(sun.name, "MainLight");
+    ASSERT_TRUE(sun.dynamicShadow);
+    Ogre::SceneManager* scene = Document().sceneManager();
+    ASSERT_EQ(GetRenderingMan().shadowLayout().textureSizes, std::vector<unsigned>{2048});
+    Ogre::RenderTarget* map = scene->getShadowTexture(0)->getBuffer()->getRenderTarget();
+    ViewportCounter counter;
+    map->addListener(&counter);
+
+    // The sun is dynamic, but while neither it nor the viewer moves its map is
+    // still right: it is drawn once and then reused.
+    for (int i = 0; i < 4; ++i) Render();
+    EXPECT_LE(counter.updates, 1);
+    const int afterStill = counter.updates;
+    Document().camera()->getParentSceneNode()->translate(0.5f, 0, 0);
+    Render();
+    EXPECT_EQ(counter.updates, afterStill + 1) << "the sun's map did not follow the moved viewer";
+    EXPECT_TRUE(Shadowed());
+
+    // Made static, the light is drawn exactly once while it stays clean, and
+    // again after it changed.
+    sun.dynamicShadow = false;
+    sun.shadowDirty = true;
+    const int before = counter.updates;
+    for (int i = 0; i < 5; ++i) {
+        Document().camera()->getParentSceneNode()->translate(0.05f, 0, 0);
+        Render();
+    }
+    EXPECT_EQ(counter.updates, before + 1);
+    EXPECT_TRUE(Shadowed()) << "the frozen map is looked up with the camera it was drawn with";
+    sun.shadowDirty = true;
+    Render();
+    EXPECT_EQ(counter.updates, before + 2);
+    map->removeListener(&counter);
+}
+
+TEST_F(ShadowTest, SchemesAndTexturesFollowTheRenderingMode) {
+    // Derived from the fixture's fixed-function materials at load time.
+    Ogre::SceneManager* scene = Document().sceneManager();
+    unsigned receivers = 0;
+    for (const auto& [name, object] : scene->getMovableObjects("Entity")) {
+        (void)name;
+        auto* entity = static_cast<Ogre::Entity*>(object);
+        for (unsigned i = 0; i < entity->getNumSubEntities(); ++i) {
+            const Ogre::MaterialPtr& material = entity->getSubEntity(i)->getMaterial();
+            for (Ogre::Technique* technique : material->getTechniques())
+                if (technique->getSchemeName() == "shadowmap" && technique->getPass(0)->hasFragmentProgram())
+                    ++receivers;
+        }
+    }
+    EXPECT_GE(receivers, 2u) << "ground and box should receive shadows";
+    EXPECT_EQ(GetRenderingMan().effectFlags, RenderingMan::kTextureShadows | RenderingMan::kAmbientOcclusion);
+}
+
+}  // namespace
