@@ -362,6 +362,8 @@ void MainFrame::CloseDocument() {
     lock_.Release();
     if (!workspacePath_.empty() && wxDirExists(wxString::FromUTF8(workspacePath_))) RemoveStaleWorkspaces();
     workspacePath_.clear();
+    // The panels forget the closed scene (its lights, its presets).
+    if (!IsBeingDeleted()) RefreshToolPanels();
 }
 
 void MainFrame::OnIdle(wxIdleEvent& event) {

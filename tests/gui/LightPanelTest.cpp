@@ -160,7 +160,11 @@ protected:
 TEST_F(LightPanelTest, ListsTheLampsAndShowsTheSelection) {
     wxListCtrl* list = Child<wxListCtrl>(panel_);
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetItemCount(), 4) << "MainLight and HeadLight are not listed";
+    int lamps = 0;
+    for (const SceneLight& light : frame_->document()->CurrentSet()->lights)
+        lamps += light.name != "MainLight" && light.name != "HeadLight";
+    ASSERT_GE(lamps, 4);
+    ASSERT_EQ(list->GetItemCount(), lamps) << "MainLight and HeadLight are not listed";
     for (long row = 0; row < list->GetItemCount(); ++row) {
         const std::string name = list->GetItemText(row).utf8_string();
         EXPECT_NE(name, "MainLight");
