@@ -2,9 +2,9 @@
 
 #include "_BackgroundSettingsPanel.h"
 #include "_LightSettingsPanel.h"
-#include "_PresetsPanel.h"
+#include "PresetsPanel.h"
 
 // The panels' layouts; their behaviour comes with the panels' own classes.
 ToolPanel* CreateBackgroundSettingsPanel(wxWindow* parent) { return new _BackgroundSettingsPanel(parent); }
-ToolPanel* CreatePresetsPanel(wxWindow* parent) { return new _PresetsPanel(parent); }
+ToolPanel* CreatePresetsPanel(wxWindow* parent) { return new PresetsPanel(parent); }
 ToolPanel* CreateLightSettingsPanel(wxWindow* parent) { return new _LightSettingsPanel(parent); }
