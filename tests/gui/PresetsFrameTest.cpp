@@ -78,9 +78,13 @@ public:
     explicit FrameHook(std::function<void(int)> onFrame) : onFrame_(std::move(onFrame)) {
         Ogre::Root::getSingleton().addFrameListener(this);
     }
-    ~FrameHook() override { Ogre::Root::getSingleton().removeFrameListener(this); }
+    // The root may have gone with a closed frame.
+    ~FrameHook() override {
+        if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->removeFrameListener(this);
+    }
     bool frameStarted(const Ogre::FrameEvent&) override {
-        if (onFrame_) onFrame_(frames++);
+        if (onFrame_) onFrame_(frames);
+        ++frames;
         return true;
     }
     int frames = 0;
@@ -250,7 +254,8 @@ TEST_F(PresetsFrameTest, EscapeStopsTheAnimationEarly) {
     simulator_ = std::make_unique<wxUIActionSimulator>();
     bool framesWhileBusy = true;
     FrameHook hook([&](int frame) {
-        framesWhileBusy = framesWhileBusy && !frame_->IsEnabled() && frame_->renderingPaused;
+        if (frame_->IsModalLoopRunning())
+            framesWhileBusy = framesWhileBusy && !frame_->IsEnabled() && frame_->renderingPaused;
         if (frame == 5) simulator_->KeyDown(WXK_ESCAPE);
     });
     const auto start = std::chrono::steady_clock::now();
@@ -365,7 +370,9 @@ TEST_F(PresetsFrameTest, ThePanelListsPlaysAndEditsThePresets) {
     dialogs_.handler = [&](wxDialog* dialog) {
         shown.push_back(dialog->GetTitle());
         if (auto* creation = dynamic_cast<PresetCreationDialog*>(dialog)) {
-            if (shown.size() == 1) EXPECT_EQ("View1", creation->GetPresetName());
+            if (shown.size() == 1) {
+                EXPECT_EQ("View1", creation->GetPresetName());
+            }
             creation->SetPresetName(shown.size() == 1 ? "BEDROOM" : "Stairs");
         }
         return wxID_OK;
