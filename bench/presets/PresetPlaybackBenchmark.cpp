@@ -117,12 +117,14 @@ void BM_PlaybackStep(benchmark::State& state) {
     state.SetItemsProcessed(steps);
 }
 
-// The same interpolation with the engine's maths, per step: lerp, slerp,
-// the Y-X-Z decomposition without roll, field of view and sun time.
+// The same work with the engine's maths, per step: lerp, slerp, the Y-X-Z
+// decomposition without roll, field of view and sun time, and the same
+// status-line texts.
 void BM_EngineMathStep(benchmark::State& state) {
     const auto tour = MakeTour();
     long steps = 0;
     Ogre::Quaternion sink;
+    std::size_t textBytes = 0;
     for (auto _ : state) {
         for (int i = 1; i < kFrames; ++i) {
             const AnimationFrame& a = tour->frames[i - 1];
@@ -139,9 +141,15 @@ void BM_EngineMathStep(benchmark::State& state) {
             m.ToEulerAnglesYXZ(yaw, pitch, roll);
             m.FromEulerAnglesYXZ(yaw, pitch, Ogre::Radian(0));
             sink = Ogre::Quaternion(m) * (p.x + a.fieldOfView + float(b.sunTime - a.sunTime));
+            StatusValues values;
+            values.time = b.sunTime;
+            values.latitude = static_cast<float>(b.latitude);
+            values.longitude = static_cast<float>(b.longitude);
+            for (const std::string& text : FormatStatusFields(values)) textBytes += text.size();
             ++steps;
         }
         benchmark::DoNotOptimize(sink);
+        benchmark::DoNotOptimize(textBytes);
     }
     state.SetItemsProcessed(steps);
 }
@@ -184,7 +192,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            double seconds = run.GetAdjustedRealTime() * 1e-9;  // ns per iteration
+            double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const auto items = run.counters.find("items_per_second");
             if (items != run.counters.end() && items->second.value > 0) seconds = 1.0 / items->second.value;
             g_seconds[run.benchmark_name()] = seconds;
