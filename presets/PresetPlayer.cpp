@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "ApplicationGlobals.h"
@@ -42,6 +43,9 @@ bool PlayPresetInFrame(IPresetFrame& frame, const std::shared_ptr<Preset>& prese
 
     // The list may change once the loop ends; the preset stays alive until then.
     const std::shared_ptr<Preset> playing = preset;
+    // Disabling the windows takes the keyboard focus away; the window that
+    // had it (the view, for the next digit key) gets it back afterwards.
+    const wxWeakRef<wxWindow> focused(wxWindow::FindFocus());
     ModalLoopScope loop(frame);
     playing->skipTransition = !frame.ViewPresetTransitionEnabled();
     try {
@@ -52,5 +56,6 @@ bool PlayPresetInFrame(IPresetFrame& frame, const std::shared_ptr<Preset>& prese
     } catch (const std::exception& e) {
         Report(wxString::FromUTF8(e.what()), wxString::FromUTF8(e.what()), __LINE__);
     }
+    if (focused && focused->IsEnabled() && !focused->IsBeingDeleted()) focused->SetFocus();
     return true;
 }

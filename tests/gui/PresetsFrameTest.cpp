@@ -232,6 +232,16 @@ TEST_F(PresetsFrameTest, DigitKeyPlaysTheViewWithAndWithoutTransition) {
         EXPECT_NE(0, memcmp(before.GetData(), after.GetData(), static_cast<std::size_t>(before.GetWidth()) * before.GetHeight() * 3))
             << "the view did not change";
     }
+    // The view keeps the keyboard for the next key.
+    frame_->view()->FocusView();
+    Pump();
+    if (wxWindow::FindFocus() == frame_->view()->GetWindow()) {
+        PressKey('1');
+        Pump();
+        EXPECT_EQ(frame_->view()->GetWindow(), wxWindow::FindFocus()) << "the playback took the focus away";
+    } else {
+        ADD_FAILURE() << "the view could not take the focus";
+    }
     // A number past the list does nothing.
     const Ogre::Vector3 where = Camera().getParentSceneNode()->getPosition();
     PressKey('9');
