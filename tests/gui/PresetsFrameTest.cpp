@@ -364,6 +364,22 @@ TEST_F(PresetsFrameTest, ThePanelListsPlaysAndEditsThePresets) {
     EXPECT_EQ(PresetsPanel::kAnimationIcon, RowIcon(5));
     EXPECT_EQ(PresetsPanel::kAnimationIcon, RowIcon(6));
 
+    // The list is usable only with a document and no open under way; the
+    // commands that need one row wait for it.
+    SelectRows({});
+    panel.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(panel.list()->IsEnabled());
+    EXPECT_FALSE(panel.ContextMenu().IsEnabled(PresetsPanel::kInsertNewView)) << "no row selected";
+    EXPECT_FALSE(panel.ContextMenu().IsEnabled(PresetsPanel::kExplode));
+    frame_->opening = true;
+    panel.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(panel.list()->IsEnabled());
+    SelectRows({6});
+    EXPECT_FALSE(panel.ContextMenu().IsEnabled(PresetsPanel::kExplode)) << "while opening";
+    frame_->opening = false;
+    panel.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(panel.list()->IsEnabled());
+
     // Activation plays the first selected row.
     frame_->presetSettings.viewPresetTransition = false;
     SelectRows({2, 3});
