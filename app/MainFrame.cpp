@@ -25,6 +25,8 @@
 #include "AboutDialog.h"
 #include "CaptureImageDialog.h"
 #include "ImageCapture.h"
+#include "ILightSelection.h"
+#include "PresetPlayer.h"
 #include "DocumentPopUpHost.h"
 #include "EyeHeightPopUp.h"
 #include "FovPopUp.h"
@@ -296,6 +298,8 @@ void MainFrame::SetUpRendering() {
 }
 
 void MainFrame::OpenFile(const wxString& path) {
+    // The running loop holds the document; it ends before anything is replaced.
+    if (modalLoopRunning_) return;
     opening = true;
     ProfileTable::Instance().Clear();
     try {
@@ -411,6 +415,12 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event) {
     if (IsDocumentOpen()) {
         const ObjectSet* set = document_->CurrentSet();
         if (set && !set->collision.IsReady()) return;
+    }
+    // A playback loop still uses the document and the view: it stops at its
+    // next step and the close follows once it has returned.
+    if (modalLoopRunning_) {
+        closeRequested_ = true;
+        return;
     }
     (void)event;
     renderingPaused = true;
@@ -579,6 +589,9 @@ void MainFrame::OnHome(wxCommandEvent&) {
     settings.current.position = settings.home.position;
     settings.current.orientation = settings.home.orientation;
     settings.current.fieldOfView = settings.home.fieldOfView;
+    settings.current.movementSpeed = settings.home.movementSpeed;
+    settings.current.eyeHeight = settings.home.eyeHeight;
+    if (view_) view_->UpdateSpeeds();
     Ogre::Camera* camera = document_->camera();
     if (!camera) return;
     const CameraSettings& home = settings.home;
@@ -722,6 +735,7 @@ void MainFrame::OnMaximize(wxMaximizeEvent& event) {
 }
 
 void MainFrame::RebuildRendering() {
+    if (modalLoopRunning_) return;
     RenderingPause pause(renderingPaused);
     const bool hadScene = IsDocumentOpen();
     try {
@@ -804,7 +818,8 @@ void MainFrame::OnUpdateCapture(wxUpdateUIEvent& event) { event.Enable(IsDocumen
 // Nothing is drawn on screen meanwhile; the earlier pause state comes back on
 // every way out.
 void MainFrame::OnCapture(wxCommandEvent&) {
-    if (!IsDocumentReady() || !view_ || !view_->GetRenderWindow() || !document_->camera()) return;
+    if (!IsDocumentReady() || !view_ || !view_->GetRenderWindow() || !document_->camera() || modalLoopRunning_)
+        return;
     RenderingPause pause(renderingPaused);
     int viewWidth = 0, viewHeight = 0;
     view_->GetClientSize(viewWidth, viewHeight);
@@ -887,4 +902,23 @@ void MainFrame::RunLocationDialog() {
         }
     }
     UpdateStatusText();
+}
+
+void MainFrame::PlayPreset(int index) {
+    if (!IsDocumentReady() || index < 0) return;
+    const PresetList& presets = document_->presets();
+    if (index >= static_cast<int>(presets.size())) return;
+    PlayPresetInFrame(*this, presets[static_cast<std::size_t>(index)]);
+}
+
+void MainFrame::ResetLightPanel() {
+    if (ILightSelection* selection = LightSelection()) selection->ClearLightSelection();
+    if (lightPanel_) lightPanel_->RefreshFromDocument();
+}
+
+void MainFrame::SetModalLoopRunning(bool running) {
+    modalLoopRunning_ = running;
+    if (running || !closeRequested_) return;
+    closeRequested_ = false;
+    CallAfter([this] { Close(false); });
 }

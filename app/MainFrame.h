@@ -12,6 +12,7 @@
 #include "_MainFrame.h"
 #include "ILightPanelHost.h"
 #include "IRenderingHost.h"
+#include "IPresetFrame.h"
 #include "IToolPanelHost.h"
 #include "IViewOwner.h"
 #include "SystemSettingsRules.h"
@@ -48,7 +49,8 @@ class MainFrame : public _MainFrame,
                   public IRenderingHost,
                   public IViewOwner,
                   public IToolPanelHost,
-                  public ILightPanelHost {
+                  public ILightPanelHost,
+                  public IPresetFrame {
 public:
     MainFrame();
     ~MainFrame() override;
@@ -81,12 +83,12 @@ public:
     void CloseDocument();
 
     void ApplyPanelVisibility();
-    void EnableWindows(bool enable);
+    void EnableWindows(bool enable) override;
     // Writes status-line fields 1 to 7 from the document and the render
     // window's statistics; does nothing without an open document.
-    void UpdateStatusText();
-    void SetPanelsBusy();
-    void SetPanelsIdle();
+    void UpdateStatusText() override;
+    void SetPanelsBusy() override;
+    void SetPanelsIdle() override;
 
     bool IsDocumentOpen() const;
     QxData* document() const { return document_.get(); }
@@ -110,6 +112,16 @@ public:
     wxString AntialiasingPreference() const override { return antialiasing; }
     void OnFrameRendered() override;
     ILightSelection* LightSelection() override;
+    void PlayPreset(int index) override;
+
+    // IPresetFrame
+    bool& RenderingPausedFlag() override { return renderingPaused; }
+    void ResetLightPanel() override;
+    bool ViewPresetTransitionEnabled() const override { return presetSettings.viewPresetTransition; }
+    double ViewPresetTransitionTime() const override { return presetSettings.viewPresetTransitionTime; }
+    bool IsModalLoopRunning() const override { return modalLoopRunning_; }
+    void SetModalLoopRunning(bool running) override;
+    bool IsCloseRequested() const override { return closeRequested_; }
 
     // ILightPanelHost
     QxData* LightPanelDocument() override { return LoadedDocument(); }
@@ -236,4 +248,8 @@ private:
     ToolPanel* lightPanel_ = nullptr;
     wxRect normalRect_;
     wxRect previousNormalRect_;
+    // A loop that yields to the toolkit (preset playback) runs; a close asked
+    // for meanwhile waits for it.
+    bool modalLoopRunning_ = false;
+    bool closeRequested_ = false;
 };

@@ -2,11 +2,11 @@
 
 #include "_BackgroundSettingsPanel.h"
 #include "LightSettingsPanel.h"
-#include "_PresetsPanel.h"
+#include "PresetsPanel.h"
 
-// The panels' layouts; their behaviour comes with the panels' own classes.
+// The background panel is still its layout; the others are the panels' own classes.
 ToolPanel* CreateBackgroundSettingsPanel(wxWindow* parent) { return new _BackgroundSettingsPanel(parent); }
-ToolPanel* CreatePresetsPanel(wxWindow* parent) { return new _PresetsPanel(parent); }
+ToolPanel* CreatePresetsPanel(wxWindow* parent) { return new PresetsPanel(parent); }
 ToolPanel* CreateLightSettingsPanel(wxWindow* parent, ILightPanelHost& host) {
     return new LightSettingsPanel(parent, host);
 }

@@ -32,49 +32,59 @@ float FloatFromBits(std::uint32_t bits) {
     return value;
 }
 
-}  // namespace
+double DoubleFromBits(std::uint64_t bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
-float DecodeExtendedReal(const std::uint8_t bytes[10]) {
-    const std::uint32_t sign = (bytes[0] & 0x80) ? 0x80000000u : 0u;
+// The IEEE bit pattern nearest to an 80-bit extended value (round to nearest,
+// ties to even) in a binary format of `fractionBits` stored fraction bits and
+// `exponentBits` exponent bits. An all-ones exponent reads as infinity with
+// the sign, whatever the mantissa.
+std::uint64_t RoundExtended(const std::uint8_t bytes[10], int fractionBits, int exponentBits) {
+    const int bias = (1 << (exponentBits - 1)) - 1;
+    const std::uint64_t sign = (bytes[0] & 0x80) ? std::uint64_t{1} << (fractionBits + exponentBits) : 0;
+    const std::uint64_t infinity = sign | (std::uint64_t((1 << exponentBits) - 1) << fractionBits);
     const int exponent = ((bytes[0] & 0x7F) << 8) | bytes[1];
     std::uint64_t mantissa = 0;
     for (int i = 2; i < 10; ++i) mantissa = (mantissa << 8) | bytes[i];
 
-    if (exponent == kExtendedMaxExponent) return FloatFromBits(sign | 0x7F800000u);
-    if (mantissa == 0) return FloatFromBits(sign);
+    if (exponent == kExtendedMaxExponent) return infinity;
+    if (mantissa == 0) return sign;
 
     // value = mantissa * 2^scale; a zero exponent is the denormal range, whose
     // scale equals that of exponent 1.
     const int scale = (exponent == 0 ? 1 : exponent) - kExtendedBias - 63;
     const int top = HighestBit(mantissa);
-    int floatExponent = top + scale;  // value is in [2^e, 2^(e+1))
+    int binaryExponent = top + scale;  // value is in [2^e, 2^(e+1))
+    if (binaryExponent > bias) return infinity;
 
-    if (floatExponent > 127) return FloatFromBits(sign | 0x7F800000u);
-
-    if (floatExponent >= -126) {
-        std::uint64_t significand;
-        const int shift = top - 23;
-        significand = shift > 0 ? ShiftRoundEven(mantissa, shift) : mantissa << -shift;
-        if (significand == (std::uint64_t{1} << 24)) {  // rounding carried into a new bit
+    if (binaryExponent >= 1 - bias) {
+        const int shift = top - fractionBits;
+        std::uint64_t significand = shift > 0 ? ShiftRoundEven(mantissa, shift) : mantissa << -shift;
+        if (significand == (std::uint64_t{1} << (fractionBits + 1))) {  // rounding carried into a new bit
             significand >>= 1;
-            ++floatExponent;
-            if (floatExponent > 127) return FloatFromBits(sign | 0x7F800000u);
+            ++binaryExponent;
+            if (binaryExponent > bias) return infinity;
         }
-        const std::uint32_t biased = static_cast<std::uint32_t>(floatExponent + 127);
-        return FloatFromBits(sign | (biased << 23) | (static_cast<std::uint32_t>(significand) & 0x7FFFFFu));
+        const std::uint64_t biased = static_cast<std::uint64_t>(binaryExponent + bias);
+        return sign | (biased << fractionBits) | (significand & ((std::uint64_t{1} << fractionBits) - 1));
     }
 
-    // Float denormal: the result is k * 2^-149. A carry into bit 23 yields the
-    // smallest normal, whose bit pattern is exactly k.
-    const int shift = -149 - scale;
-    std::uint64_t k;
-    if (shift <= 0) {
-        k = mantissa << -shift;  // cannot happen for values this small, kept for completeness
-    } else {
-        k = ShiftRoundEven(mantissa, shift);
-    }
-    return FloatFromBits(sign | static_cast<std::uint32_t>(k));
+    // Denormal: the result is k * 2^(1 - bias - fractionBits). A carry into the
+    // exponent field yields the smallest normal, whose bit pattern is exactly k.
+    const int shift = (1 - bias - fractionBits) - scale;  // always positive here
+    return sign | ShiftRoundEven(mantissa, shift);
 }
+
+}  // namespace
+
+float DecodeExtendedReal(const std::uint8_t bytes[10]) {
+    return FloatFromBits(static_cast<std::uint32_t>(RoundExtended(bytes, 23, 8)));
+}
+
+double DecodeExtendedRealDouble(const std::uint8_t bytes[10]) { return DoubleFromBits(RoundExtended(bytes, 52, 11)); }
 
 void EncodeExtendedReal(double value, std::uint8_t bytes[10]) {
     std::uint32_t sign = std::signbit(value) ? 0x8000u : 0u;
@@ -125,6 +135,13 @@ bool DataStreamReader::ReadBool() { return static_cast<std::int32_t>(ReadU32()) 
 float DataStreamReader::ReadReal() {
     Require(10);
     const float value = DecodeExtendedReal(data_ + offset_);
+    offset_ += 10;
+    return value;
+}
+
+double DataStreamReader::ReadRealDouble() {
+    Require(10);
+    const double value = DecodeExtendedRealDouble(data_ + offset_);
     offset_ += 10;
     return value;
 }

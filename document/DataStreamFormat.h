@@ -1,6 +1,7 @@
 // The binary encoding shared by scene.dat, name_map.dat and presets.dat:
 // little-endian u32, booleans as u32, strings as a u32 byte count followed by
-// UTF-8, and reals as big-endian 80-bit extended values held as 32-bit floats.
+// UTF-8, and reals as big-endian 80-bit extended values, held as 32-bit floats
+// or, for times and angles that need them, as doubles.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,9 @@
 // (round to nearest, ties to even). An all-ones exponent reads as infinity
 // with the sign, whatever the mantissa.
 float DecodeExtendedReal(const std::uint8_t bytes[10]);
+// The same to the nearest double: Julian days and geographic angles need
+// more than a float's 24 bits (a float holds a Julian day to 15 minutes).
+double DecodeExtendedRealDouble(const std::uint8_t bytes[10]);
 
 // Writes `value` as a big-endian 80-bit extended real. Every double is
 // representable, so the encoding is exact.
@@ -29,6 +33,7 @@ public:
     std::uint32_t ReadU32();
     bool ReadBool();
     float ReadReal();
+    double ReadRealDouble();
     std::string ReadString();
 
     std::size_t Remaining() const { return size_ - offset_; }

@@ -5,13 +5,13 @@
 #include "ViewPreset.h"
 
 void AnimationFrame::ReadFrom(DataStreamReader& in, std::uint32_t version) {
-    time = in.ReadReal();
+    time = in.ReadRealDouble();
     position = ReadPresetVector(in);
     orientation = ReadPresetQuaternion(in);
     fieldOfView = in.ReadReal();
-    sunTime = in.ReadReal();
-    latitude = in.ReadReal();
-    longitude = in.ReadReal();
+    sunTime = in.ReadRealDouble();
+    latitude = in.ReadRealDouble();
+    longitude = in.ReadRealDouble();
     sunAzimuth = in.ReadReal();
     objectSet = static_cast<int>(in.ReadU32());
     lights.clear();

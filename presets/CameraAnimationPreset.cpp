@@ -1,6 +1,8 @@
 #include "CameraAnimationPreset.h"
 
 #include "DataStreamFormat.h"
+#include "IPresetPlaybackHost.h"
+#include "PresetPlayback.h"
 
 void CameraAnimationPreset::ReadFrom(DataStreamReader& in, std::uint32_t version) {
     Preset::ReadFrom(in, version);
@@ -14,4 +16,15 @@ void CameraAnimationPreset::WriteTo(DataStreamWriter& out, std::uint32_t version
     Preset::WriteTo(out, version);
     out.WriteU32(static_cast<std::uint32_t>(frames.size()));
     for (const AnimationFrame& frame : frames) frame.WriteTo(out, version);
+}
+
+void CameraAnimationPreset::Play(IPresetPlaybackHost& host) {
+    if (frames.empty()) return;
+    PlaybackBusyScope busy(host);
+    bool aborted = false;
+    PlayFrames(host, aborted);
+}
+
+int CameraAnimationPreset::PlayFrames(IPresetPlaybackHost& host, bool& aborted) {
+    return PlayAnimationFrames(*this, host, aborted);
 }

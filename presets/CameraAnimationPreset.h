@@ -13,6 +13,12 @@ public:
     void ReadFrom(DataStreamReader& in, std::uint32_t version) override;
     void WriteTo(DataStreamWriter& out, std::uint32_t version) const override;
 
+    // Nothing without frames; else the frames play with the windows
+    // disabled and the busy cursor up, both restored on every way out.
+    void Play(IPresetPlaybackHost& host) override;
+    // The frame player; returns the number of steps shown.
+    virtual int PlayFrames(IPresetPlaybackHost& host, bool& aborted);
+
     std::vector<AnimationFrame> frames;
 
 protected:

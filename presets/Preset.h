@@ -9,6 +9,7 @@
 
 class DataStreamReader;
 class DataStreamWriter;
+class IPresetPlaybackHost;
 
 enum PresetType : std::uint32_t {
     kViewPresetType = 0,
@@ -28,6 +29,10 @@ public:
 
     // Writes the whole record, type code first, in the layout of `version`.
     virtual void WriteTo(DataStreamWriter& out, std::uint32_t version) const;
+
+    // Plays the preset in the running program; the base kind does nothing.
+    // The caller sets skipTransition first.
+    virtual void Play(IPresetPlaybackHost& host);
 
     // Smallest encoded size of one record of this kind, type code included;
     // bounds the counts read from a file before anything is allocated.

@@ -1,6 +1,7 @@
 #include "ViewPreset.h"
 
 #include "DataStreamFormat.h"
+#include "PresetPlayback.h"
 #include "PresetRecordIo.h"
 #include "SceneRecordsFile.h"
 
@@ -26,6 +27,8 @@ void ViewPreset::WriteTo(DataStreamWriter& out, std::uint32_t version) const {
     out.WriteReal(eyeHeight);
     if (version >= kPresetVersionWithLights) WritePresetLights(out, version, lights);
 }
+
+void ViewPreset::Play(IPresetPlaybackHost& host) { ApplyViewPreset(*this, host); }
 
 std::size_t ViewPreset::MinimumRecordBytes(std::uint32_t version) {
     std::size_t bytes = Preset::MinimumRecordBytes() + 3 * kRealBytes + 4 * kRealBytes + kRealBytes +

@@ -14,6 +14,9 @@ public:
     void ReadFrom(DataStreamReader& in, std::uint32_t version) override;
     void WriteTo(DataStreamWriter& out, std::uint32_t version) const override;
 
+    // Applies the view with its transition.
+    void Play(IPresetPlaybackHost& host) override;
+
     static std::size_t MinimumRecordBytes(std::uint32_t version);
 
     bool noCamera = false;  // stored from version 1001 on

@@ -203,7 +203,16 @@ void EmbeddedView::OnKeyDown(wxKeyEvent& event) {
 void EmbeddedView::HandleKey(wxKeyEvent& event) {
     QxData* document = owner_.LoadedDocument();
     if (!document) return;
-    if (event.GetKeyCode() == WXK_SPACE) Jump(navigator_.state, document->settings().moveMode);
+    const int key = event.GetKeyCode();
+    if (key == WXK_SPACE) {
+        Jump(navigator_.state, document->settings().moveMode);
+        return;
+    }
+    // Keys 1 to 9 play the first nine presets; a number past the list does nothing.
+    int index = -1;
+    if (key >= '1' && key <= '9') index = key - '1';
+    if (key >= WXK_NUMPAD1 && key <= WXK_NUMPAD9) index = key - WXK_NUMPAD1;
+    if (index >= 0 && index < static_cast<int>(document->presets().size())) owner_.PlayPreset(index);
 }
 
 void EmbeddedView::Anchor(const wxMouseEvent& event) {

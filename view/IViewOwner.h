@@ -21,4 +21,6 @@ public:
     // The light panel's selection, which a click on a light changes; null
     // while the frame has no light panel.
     virtual ILightSelection* LightSelection() { return nullptr; }
+    // Plays preset `index` of the document's list (the digit keys 1 to 9).
+    virtual void PlayPreset(int /*index*/) {}
 };

@@ -85,6 +85,33 @@ TEST(ExtendedReal, RandomPatternsMatchTheHardware) {
     }
 }
 
+// The double reading of times and angles rounds as the hardware does, over
+// exponents around the double range, its denormals and beyond.
+TEST(ExtendedReal, DoublePatternsMatchTheHardware) {
+    std::mt19937_64 random(20261214);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint8_t bytes[10];
+        const std::uint64_t a = random(), b = random();
+        for (int k = 0; k < 8; ++k) bytes[2 + k] = static_cast<std::uint8_t>(a >> (8 * k));
+        int exponent = 16383 + static_cast<int>(static_cast<std::int64_t>(b % 2200) - 1100);
+        if (b & 0x10000) exponent = static_cast<int>((b >> 20) % 0x7FFF);
+        if ((b & 0x300000000ull) == 0) exponent = 0;
+        bytes[0] = static_cast<std::uint8_t>(((b >> 40) & 1 ? 0x80 : 0) | (exponent >> 8));
+        bytes[1] = static_cast<std::uint8_t>(exponent);
+        if (exponent != 0) bytes[2] |= 0x80;
+        if (exponent == 0) bytes[2] &= 0x7F;
+        const double expected = static_cast<double>(LongDoubleFromBigEndian(bytes));
+        const double actual = DecodeExtendedRealDouble(bytes);
+        ASSERT_EQ(0, std::memcmp(&expected, &actual, sizeof actual)) << "case " << i << ": " << expected << " vs " << actual;
+    }
+    // Halfway between two doubles goes to the even one; a Julian day keeps its minutes.
+    std::uint8_t bytes[10];
+    BigEndianFromLongDouble(1.0L + std::ldexp(1.0L, -53), bytes);
+    EXPECT_EQ(1.0, DecodeExtendedRealDouble(bytes));
+    BigEndianFromLongDouble(2455013.5417L, bytes);
+    EXPECT_EQ(static_cast<double>(2455013.5417L), DecodeExtendedRealDouble(bytes));
+}
+
 TEST(ExtendedReal, EncodesDoublesExactly) {
     const double cases[] = {0.0, -0.0, 1.0, -2.5, 0.1, 1e-310, -4.9e-324, 1.7976931348623157e308,
                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};

@@ -21,9 +21,9 @@ ViewPreset MakeView(const std::string& name) {
     view.userCreated = false;
     view.name = name;
     view.recordSun = true;
-    view.sunTime = 2455013.5;  // exact in a float, so it survives the narrowing of reals
-    view.latitude = 49.25;
-    view.longitude = 8.5;
+    view.sunTime = 2455013.5416666665;  // times and places are kept as doubles
+    view.latitude = 49.0123456789;
+    view.longitude = 8.5432109876;
     view.sunAzimuth = 0.25f;
     view.objectSet = 1;
     view.note = "note \xC3\xA9";
