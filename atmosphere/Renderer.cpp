@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 namespace Welkin {
 
 Renderer& Renderer::Instance() {
@@ -32,7 +34,12 @@ const BackendApi* Renderer::Load(int kind, const std::string& directory) {
     return LoadFile(dir + name);
 }
 
-const BackendApi* Renderer::LoadFile(const std::string& path) {
+const BackendApi* Renderer::LoadFile(const std::string& file) {
+    // One entry per file, however the path was spelt (relative paths follow the
+    // working directory, so they are made absolute first).
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(file, ec).lexically_normal().string();
+    if (ec) return nullptr;
     const auto found = modules.find(path);
     if (found != modules.end()) return &found->second->api;
     // An explicit path: the library comes from the program folder, never from

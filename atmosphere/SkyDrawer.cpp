@@ -92,8 +92,8 @@ void SkyDrawer::SetMatrices(const double v[16], bool vSet, const double p[16], b
 }
 
 int SkyDrawer::MoonImageIndex(double elongation) {
-    double e = std::fmod(elongation, kTwoPi);
-    if (e < 0.0) e += kTwoPi;
+    double e = std::fmod(elongation, 2.0 * M_PI);
+    if (e < 0.0) e += 2.0 * M_PI;
     return std::clamp(static_cast<int>(std::floor(e / kTwoPi * 30.0)) + 1, 1, 30);
 }
 
