@@ -23,6 +23,8 @@ constexpr double kTwoPi = 6.2831853;
 constexpr double kZeroMagnitudeLux = 2.54e-6;
 // Luminance of the full moon's disc, cd/m2.
 constexpr double kMoonDiscLuminance = 2500.0;
+// Angular size of the pixel a star's light falls on, radians.
+constexpr double kReferencePixel = 45.0 * 0.017453292519943295 / 720.0;
 
 void Identity(double m[16]) {
     for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0 : 0.0;
@@ -241,6 +243,8 @@ void SkyDrawer::DrawSky(const Sky& sky, const Ephemeris* ephemeris, double skyBo
         }
         const Vector3 up = basis.Up();
         vec4("up", up.x, up.y, up.z, 0);
+        const Vector3 horizon = sky.GetHorizonColor(basis.North(), 2.0 * M_PI * 7.0 / 8.0);
+        vec4("horizonColor", horizon.x, horizon.y, horizon.z, 1);
         const double xyzToRgb[16] = {3.2404542,  -1.5371385, -0.4985314, 0, -0.9692660, 1.8760108, 0.0415560, 0,
                                      0.0556434, -0.2040259, 1.0572252,  0, 0,          0,         0,         1};
         api.SetConstantMatrix4(skyShader, "XYZtoRGB", xyzToRgb);
@@ -262,10 +266,9 @@ void SkyDrawer::DrawSky(const Sky& sky, const Ephemeris* ephemeris, double skyBo
         if (!starsTried) CreateStars(*ephemeris);
         // A star is a point of light on one pixel: its luminance there is its
         // illuminance over the pixel's solid angle, seen through the adaptation.
-        int viewport[4] = {0, 0, 0, 0};
-        api.GetViewport(viewport);
-        const double fov = projection[5] > 0.0 && projectionSet ? 2.0 * std::atan(1.0 / projection[5]) : M_PI / 2;
-        const double pixel = viewport[3] > 0 ? fov / viewport[3] : fov / 720.0;
+        // The pixel is the eye's: that of a 45-degree view 720 pixels high,
+        // whatever the target's size, so stars look alike in every image.
+        const double pixel = kReferencePixel;
         const double luminance = kZeroMagnitudeLux / (pixel * pixel);
         starScale = tone.Map(Vector3(0.9505, 1.0, 1.089) * luminance).y;
         if (starShader && starBuffer && api.BindShader(starShader)) {

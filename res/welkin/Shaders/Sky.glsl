@@ -24,6 +24,7 @@ uniform vec4 overcast;             // on, amount, factor, |sin sun elevation|
 uniform vec4 fog;                  // density, haze depth, full strength
 uniform vec4 fogColor;
 uniform vec4 up;
+uniform vec4 horizonColor;  // the horizon's average colour all round
 uniform mat4 XYZtoRGB;
 
 float perez(vec3 abc, vec2 de, float cosTheta, float gamma, float cosGamma) {
@@ -73,7 +74,8 @@ vec3 displayRange(vec3 c) {
 void main() {
     vec3 v = normalize(direction);
     // Below the horizon (the box's lower half, normally hidden by the ground)
-    // the horizon's own colour continues.
+    // the horizon's colour continues, turning within a few degrees into the
+    // average all round, so that no bright column hangs under the sun.
     float below = dot(v, up.xyz);
     if (below < 0.0) v = normalize(v - up.xyz * below + up.xyz * 1e-4);
     float cosTheta = dot(v, up.xyz);
@@ -92,6 +94,8 @@ void main() {
         amount = 1.0 - exp(-fog.x * path);
     }
     float level = max(rgb.r, max(rgb.g, rgb.b));
-    gl_FragColor = vec4(mix(rgb, fogColor.rgb * level, amount), 1.0);
+    rgb = mix(rgb, fogColor.rgb * level, amount);
+    if (below < 0.0) rgb = mix(rgb, horizonColor.rgb, smoothstep(0.0, 0.08, -below));
+    gl_FragColor = vec4(rgb, 1.0);
 }
 #endif
