@@ -99,6 +99,15 @@ bool GlContext::PopState() {
     return true;
 }
 
+bool GlContext::RestoreHostTarget() {
+    if (saved.empty()) return false;
+    const Saved& s = saved.back();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.framebufferDraw);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebufferRead);
+    glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+    return true;
+}
+
 void GlContext::LoadMatrices() {
     glMatrixMode(GL_PROJECTION);
     glLoadTransposeMatrixd(projection);

@@ -68,6 +68,8 @@ public:
     bool PushState();
     bool PopState();
     bool InsideState() const { return !saved.empty(); }
+    // Binds the host's framebuffer and viewport as PushState found them.
+    bool RestoreHostTarget();
 
     void LoadMatrices();  // the stored matrices into GL's, inside a pushed state
 

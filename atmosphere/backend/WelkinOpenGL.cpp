@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <algorithm>
+#include <vector>
 
 #define WELKIN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -601,6 +603,7 @@ WELKIN_EXPORT void* InitRenderTarget(int width, int height) { return MakeTarget(
 WELKIN_EXPORT void* InitRenderTexture(int width, int height) { return MakeTarget(width, height, false); }
 WELKIN_EXPORT int MakeRenderTargetCurrent(void* target) { return MakeCurrentTarget(target); }
 WELKIN_EXPORT int MakeRenderTextureCurrent(void* target) { return MakeCurrentTarget(target); }
+WELKIN_EXPORT int RestoreRenderTarget() { return current && current->RestoreHostTarget() ? 1 : 0; }
 WELKIN_EXPORT int BindRenderTexture(void* target, int unit) {
     RenderTarget* t = current ? Known(current->targets, target) : nullptr;
     return t ? EnableTexture(&t->color, unit) : 0;
@@ -708,4 +711,94 @@ WELKIN_EXPORT int SetDefaultState() {
     glDisable(GL_MULTISAMPLE);
     glDisable(GL_FRAMEBUFFER_SRGB);
     return 1;
+}
+
+namespace {
+// Inverse of a 4x4 matrix by Gauss-Jordan elimination; false when singular.
+bool Invert(const double in[16], double out[16]) {
+    double a[4][8];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 8; ++c) a[r][c] = c < 4 ? in[r * 4 + c] : (c - 4 == r ? 1.0 : 0.0);
+    for (int c = 0; c < 4; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+        if (std::fabs(a[pivot][c]) < 1e-300) return false;
+        for (int k = 0; k < 8; ++k) std::swap(a[c][k], a[pivot][k]);
+        const double d = a[c][c];
+        for (int k = 0; k < 8; ++k) a[c][k] /= d;
+        for (int r = 0; r < 4; ++r) {
+            if (r == c) continue;
+            const double f = a[r][c];
+            for (int k = 0; k < 8; ++k) a[r][k] -= f * a[c][k];
+        }
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) out[r * 4 + c] = a[r][c + 4];
+    return true;
+}
+
+// The eight corners of the clip cube: near face then far face, counter-clockwise.
+const double kClipCorners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                   {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+}  // namespace
+
+WELKIN_EXPORT int GetFrustumClipSpace(double* corners24) {
+    if (!current || !corners24) return 0;
+    for (int i = 0; i < 8; ++i)
+        for (int k = 0; k < 3; ++k) corners24[i * 3 + k] = kClipCorners[i][k];
+    return 1;
+}
+
+WELKIN_EXPORT int GetFrustumWorldSpace(double* corners24) {
+    if (!current || !corners24) return 0;
+    double viewProjection[16], inverse[16];
+    Multiply(current->projection, current->modelview, viewProjection);
+    if (!Invert(viewProjection, inverse)) return 0;
+    for (int i = 0; i < 8; ++i) {
+        double p[4] = {0, 0, 0, 0};
+        const double c[4] = {kClipCorners[i][0], kClipCorners[i][1], kClipCorners[i][2], 1.0};
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k) p[r] += inverse[r * 4 + k] * c[k];
+        if (p[3] == 0.0) return 0;
+        for (int k = 0; k < 3; ++k) corners24[i * 3 + k] = p[k] / p[3];
+    }
+    return 1;
+}
+
+WELKIN_EXPORT void* CreateLuminanceTexture(int width, int height) {
+    std::vector<float> zero(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0), 0.0f);
+    return zero.empty() ? nullptr : MakeTexture(width, height, GL_R32F, GL_RED, GL_FLOAT, zero.data());
+}
+
+WELKIN_EXPORT int CopyLuminanceIntoTexture(void* texture, const float* luminance) {
+    Texture* t = current ? Known(current->textures, texture) : nullptr;
+    if (!t || !luminance) return 0;
+    GLint previous = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, t->name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RED, GL_FLOAT, luminance);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, previous);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return 1;
+}
+
+// Reads the lower-left corner of the screen, the texture's size, and stores the
+// luminance (Rec. 709 weights) of every pixel.
+WELKIN_EXPORT int CopyLuminanceFromScreen(void* texture) {
+    Texture* t = current ? Known(current->textures, texture) : nullptr;
+    if (!t) return 0;
+    std::vector<float> rgb(static_cast<std::size_t>(t->width) * t->height * 3);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t->width, t->height, GL_RGB, GL_FLOAT, rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    std::vector<float> luminance(rgb.size() / 3);
+    for (std::size_t i = 0; i < luminance.size(); ++i)
+        luminance[i] = 0.2126f * rgb[i * 3] + 0.7152f * rgb[i * 3 + 1] + 0.0722f * rgb[i * 3 + 2];
+    return CopyLuminanceIntoTexture(texture, luminance.data());
 }

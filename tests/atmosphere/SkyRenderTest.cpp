@@ -7,6 +7,8 @@
 #include "XvfbServer.h"
 
 #include "atmosphere/Atmosphere.h"
+#include "atmosphere/BackendApi.h"
+#include "atmosphere/RenderBackend.h"
 #include "atmosphere/Ephemeris.h"
 #include "atmosphere/Profiler.h"
 #include "atmosphere/Sky.h"
@@ -474,4 +476,31 @@ TEST(SkyToolTest, RendersAPngAndRefusesBadArguments) {
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << bad;
     }
+}
+
+// The module's frustum and matrix calls, through the engine's own binding.
+TEST_F(SkyRenderTest, ModuleAnswersFrustumAndMatrixQueries) {
+    const BackendApi* api = Engine().GetBackend()->Api();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api->BoundCount(), BackendApi::ExportCount() - 1);  // all but 2D text, which has no font here
+    EXPECT_EQ(api->Draw2DText(0, 0, "x"), 0);
+    ASSERT_EQ(api->SetContext(Engine().GetRenderContext()), 1);
+    ASSERT_EQ(api->SetOrthoMatrix(-2, 2, -1, 1, 1, 10), 1);
+    double corners[24];
+    ASSERT_EQ(api->GetFrustumWorldSpace(corners), 1);
+    const double expected[8][3] = {{-2, -1, -1}, {2, -1, -1}, {2, 1, -1}, {-2, 1, -1},
+                                   {-2, -1, -10}, {2, -1, -10}, {2, 1, -10}, {-2, 1, -10}};
+    for (int i = 0; i < 8; ++i)
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(corners[i * 3 + k], expected[i][k], 1e-9) << i << " " << k;
+    double fov = 0.0;
+    const double perspective[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -2, 0, 0, -1, 0};  // 90 degrees
+    ASSERT_EQ(api->SetProjectionMatrix(perspective), 1);
+    ASSERT_EQ(api->GetFOV(&fov), 1);
+    EXPECT_NEAR(fov, M_PI / 2, 1e-12);
+    void* luminance = api->CreateLuminanceTexture(8, 4);
+    EXPECT_NE(luminance, nullptr);
+    EXPECT_EQ(api->CopyLuminanceFromScreen(luminance), 1);
+    EXPECT_EQ(api->ReleaseTexture(luminance), 1);
+    EXPECT_EQ(api->ReleaseTexture(luminance), 0);  // a handle is released once
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
