@@ -41,6 +41,29 @@ void Matrix3To4(const Matrix3& r, double out[16]) {
 }
 
 float F(double v) { return static_cast<float>(v); }
+
+// False when a sky-box face lies wholly outside the view: all its corners in
+// front of the camera and beyond one side of the frustum, or all behind it.
+// (A view sees two to three of the six faces; each skipped face saves its
+// vertex work, which software GL does on the CPU.)
+bool FaceInView(const std::vector<WelkinVertex>& face, const double mvp[16]) {
+    const std::size_t n = static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(face.size()))));
+    if (n < 2) return true;
+    const WelkinVertex* corners[4] = {&face[0], &face[n - 1], &face[n * (n - 1)], &face[n * n - 1]};
+    int left = 0, right = 0, below = 0, above = 0, behind = 0;
+    for (const WelkinVertex* v : corners) {
+        double c[4];
+        for (int r = 0; r < 4; ++r) c[r] = mvp[r * 4] * v->x + mvp[r * 4 + 1] * v->y + mvp[r * 4 + 2] * v->z + mvp[r * 4 + 3];
+        if (c[3] <= 0.0) {
+            ++behind;
+            continue;
+        }
+        left += c[0] < -c[3], right += c[0] > c[3], below += c[1] < -c[3], above += c[1] > c[3];
+    }
+    if (behind == 4) return false;
+    if (behind > 0) return true;
+    return left < 4 && right < 4 && below < 4 && above < 4;
+}
 }  // namespace
 
 SkyDrawer::SkyDrawer(const BackendApi& a, const Basis& b, const std::string& path)
@@ -251,9 +274,9 @@ void SkyDrawer::DrawSky(const Sky& sky, const Ephemeris* ephemeris, double skyBo
         api.SetConstantMatrix4(skyShader, "modelViewProj", mvp);
         const int count = SkyBoxMesh::IndexCount(mesh->Resolution());
         api.SetIndexBuffer(indexBuffer);
-        for (void* face : faceBuffers) {
-            if (!face) continue;
-            api.SetVertexBuffer(face);
+        for (int f = 0; f < 6; ++f) {
+            if (!faceBuffers[f] || !FaceInView(mesh->Face(f), mvp)) continue;
+            api.SetVertexBuffer(faceBuffers[f]);
             api.DrawStrip(0, count);
         }
         api.UnsetVertexBuffer(nullptr);
@@ -297,9 +320,22 @@ void SkyDrawer::DrawSky(const Sky& sky, const Ephemeris* ephemeris, double skyBo
     api.PopAllState();
 }
 
-void SkyDrawer::DrawBillboard(void* texture, const Vector3& direction, double diameter, const float color[4],
-                              int source, int destination) {
-    if (!texture || !billboardShader || !quadBuffer) return;
+void SkyDrawer::CreateQuad() {
+    // One static quad; each billboard places it with uniforms, so nothing is
+    // uploaded per frame (a buffer rewritten while a draw still reads it would
+    // make the driver wait).
+    quadBuffer = api.AllocateVertexBuffer(4);
+    if (!quadBuffer) return;
+    const WelkinVertex quad[4] = {{-1, -1, 0, 1, 0, 1, 1, 1, 1, 1},
+                                  {1, -1, 0, 1, 1, 1, 1, 1, 1, 1},
+                                  {1, 1, 0, 1, 1, 0, 1, 1, 1, 1},
+                                  {-1, 1, 0, 1, 0, 0, 1, 1, 1, 1}};
+    api.UpdateVertexBuffer(quadBuffer, 0, 4, quad);
+}
+
+void SkyDrawer::DrawBillboard(void* shader, void* texture, const Vector3& direction, double diameter,
+                              const float color[4], int source, int destination) {
+    if (!texture || !shader || !quadBuffer) return;
     const Vector3 up = basis.Up();
     const Vector3 d = direction.Normalized();
     Vector3 right = d.Cross(up);
@@ -307,15 +343,13 @@ void SkyDrawer::DrawBillboard(void* texture, const Vector3& direction, double di
     right = right.Normalized();
     const Vector3 top = right.Cross(d).Normalized();
     const double half = billboardDistance * std::tan(diameter / 2.0);
-    const Vector3 c = d * billboardDistance;
-    const Vector3 corners[4] = {c - right * half - top * half, c + right * half - top * half,
-                                c + right * half + top * half, c - right * half + top * half};
-    const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    WelkinVertex quad[4];
-    for (int i = 0; i < 4; ++i)
-        quad[i] = WelkinVertex{F(corners[i].x), F(corners[i].y), F(corners[i].z), 1.0f, uv[i][0], uv[i][1],
-                               color[0], color[1], color[2], color[3]};
-    api.UpdateVertexBuffer(quadBuffer, 0, 4, quad);
+    const Vector3 c = d * billboardDistance, r = right * half, t = top * half;
+    const float centre[4] = {F(c.x), F(c.y), F(c.z), 1.0f}, rightAxis[4] = {F(r.x), F(r.y), F(r.z), 0.0f},
+                upAxis[4] = {F(t.x), F(t.y), F(t.z), 0.0f};
+    api.SetConstantVector4(shader, "centre", centre);
+    api.SetConstantVector4(shader, "right", rightAxis);
+    api.SetConstantVector4(shader, "upAxis", upAxis);
+    api.SetConstantVector4(shader, "tint", color);
     api.EnableTexture(texture, 0);
     api.EnableBlending(source, destination);
     api.SetVertexBuffer(quadBuffer);
@@ -330,7 +364,7 @@ void SkyDrawer::DrawSunAndMoon(const Sky& sky, const Ephemeris* ephemeris) {
     if (!texturesTried) {
         texturesTried = true;
         billboardShader = LoadShader("Shaders/Billboard.glsl");
-        quadBuffer = api.AllocateVertexBuffer(4);
+        CreateQuad();
         sunTexture = api.LoadTextureFromFile((resourcePath + "sun.tga").c_str());
         glowTexture = api.LoadTextureFromFile((resourcePath + "radial-glow.tga").c_str());
         for (int d = 1; d <= 30; ++d)
@@ -358,13 +392,13 @@ void SkyDrawer::DrawSunAndMoon(const Sky& sky, const Ephemeris* ephemeris) {
             lastMoonImage = MoonImageIndex(sky.GetMoonElongation());
             if (elevation > -moonWidth * kDegree && b > 0.0) {
                 const float color[4] = {F(b), F(b), F(b * 0.95), 1.0f};
-                DrawBillboard(moonTextures[lastMoonImage - 1], moonDir, moonWidth * kDegree, color, kWelkinSrcAlpha,
+                DrawBillboard(billboardShader, moonTextures[lastMoonImage - 1], moonDir, moonWidth * kDegree, color, kWelkinSrcAlpha,
                               kWelkinOne);
                 if (moonGlow) {
                     const double fraction = 0.5 * (1.0 - std::cos(sky.GetMoonElongation()));
                     const float g = F(b * moonGlowIntensity * fraction);
                     const float glow[4] = {g, g, g, 1.0f};
-                    DrawBillboard(glowTexture, moonDir, moonWidth * moonGlowSize * kDegree, glow, kWelkinOne,
+                    DrawBillboard(billboardShader, glowTexture, moonDir, moonWidth * moonGlowSize * kDegree, glow, kWelkinOne,
                                   kWelkinOne);
                 }
             }
@@ -381,11 +415,11 @@ void SkyDrawer::DrawSunAndMoon(const Sky& sky, const Ephemeris* ephemeris) {
                 if (top > 0.0) {
                     rgb = rgb * (1.0 / top);
                     const float color[4] = {F(rgb.x), F(rgb.y), F(rgb.z), 1.0f};
-                    DrawBillboard(sunTexture, sunDir, sunWidth * kDegree, color, kWelkinSrcAlpha, kWelkinOne);
+                    DrawBillboard(billboardShader, sunTexture, sunDir, sunWidth * kDegree, color, kWelkinSrcAlpha, kWelkinOne);
                     if (sunGlow) {
                         const float glow[4] = {F(rgb.x * sunGlowIntensity), F(rgb.y * sunGlowIntensity),
                                                F(rgb.z * sunGlowIntensity), 1.0f};
-                        DrawBillboard(glowTexture, sunDir, sunWidth * sunGlowSize * kDegree, glow, kWelkinOne,
+                        DrawBillboard(billboardShader, glowTexture, sunDir, sunWidth * sunGlowSize * kDegree, glow, kWelkinOne,
                                       kWelkinOne);
                     }
                 }
@@ -429,10 +463,8 @@ void SkyDrawer::DrawGlare(const Sky& sky, const Vector3& /*sunColor*/) {
         const float params[4] = {F(flareLines), F(flareFalloff), F(strength), F(sunWidth / (maxGlareDiameter / kDegree))};
         api.SetConstantVector4(glareShader, "flare", params);
         const float color[4] = {F(rgb.x), F(rgb.y), F(rgb.z), 1.0f};
-        std::swap(billboardShader, glareShader);  // DrawBillboard draws with the bound program
-        void* white = sunTexture;
-        DrawBillboard(white, sunDir, maxGlareDiameter, color, kWelkinOne, kWelkinOne);
-        std::swap(billboardShader, glareShader);
+        // The glare is procedural; any texture will do for the quad.
+        DrawBillboard(glareShader, sunTexture, sunDir, maxGlareDiameter, color, kWelkinOne, kWelkinOne);
         api.UnbindShader(glareShader);
     }
     api.PopAllState();

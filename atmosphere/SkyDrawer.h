@@ -42,8 +42,9 @@ private:
     void CreateSkyBox(double size);
     void CreateStars(const Ephemeris& ephemeris);
     void* LoadShader(const char* file);
-    void DrawBillboard(void* texture, const Vector3& direction, double angularDiameter, const float color[4],
-                       int blendSource, int blendDestination);
+    void DrawBillboard(void* shader, void* texture, const Vector3& direction, double angularDiameter,
+                       const float color[4], int blendSource, int blendDestination);
+    void CreateQuad();
     void ComputeModelViewProjection(double out[16]) const;
 
     const BackendApi& api;

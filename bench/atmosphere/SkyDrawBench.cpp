@@ -97,3 +97,25 @@ BENCHMARK(BM_SkyFrameCpu)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
+namespace {
+void BM_SkyDomeOnly(benchmark::State& state) {
+    Fixture& f = Shared();
+    if (!f.ready) return state.SkipWithError("no GL");
+    for (auto _ : state) {
+        Clear();
+        f.renderer.GetAtmosphere().BeginFrame(true, false, 0.0);
+        glFinish();
+    }
+}
+BENCHMARK(BM_SkyDomeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_SunMoonGlareOnly(benchmark::State& state) {
+    Fixture& f = Shared();
+    if (!f.ready) return state.SkipWithError("no GL");
+    for (auto _ : state) {
+        Clear();
+        f.renderer.GetAtmosphere().EndFrame(true, true);
+        glFinish();
+    }
+}
+BENCHMARK(BM_SunMoonGlareOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace

@@ -259,9 +259,10 @@ TEST_F(SkyRenderTest, ShaderMatchesTheModel) {
                     std::printf("%d,%d drawn %.3f %.3f %.3f model %.3f %.3f %.3f\n", px, py, drawn.r, drawn.g, drawn.b,
                                 model.x, model.y, model.z);
                 if (std::fabs(drawn.r - model.x) > 0.1) continue;  // the sun's disc or glare is in front
-                EXPECT_NEAR(drawn.r, model.x, 4.0 / 255) << c.hour << " " << px << "," << py;
-                EXPECT_NEAR(drawn.g, model.y, 4.0 / 255) << c.hour << " " << px << "," << py;
-                EXPECT_NEAR(drawn.b, model.z, 4.0 / 255) << c.hour << " " << px << "," << py;
+                // The box evaluates the sky at its vertices, 2.9 degrees apart, and interpolates.
+                EXPECT_NEAR(drawn.r, model.x, 6.0 / 255) << c.hour << " " << px << "," << py;
+                EXPECT_NEAR(drawn.g, model.y, 6.0 / 255) << c.hour << " " << px << "," << py;
+                EXPECT_NEAR(drawn.b, model.z, 6.0 / 255) << c.hour << " " << px << "," << py;
             }
     }
 }

@@ -3,19 +3,18 @@
 
 uniform mat4 modelViewProj;
 uniform sampler2D image;
-uniform vec4 params;  // x: 1 / display gamma
+uniform vec4 centre, right, upAxis;  // the quad: centre and half-axes, camera-relative
+uniform vec4 tint;
 varying vec2 uv;
-varying vec4 tint;
 
 #ifdef VERTEX
-attribute vec4 position;
+attribute vec4 position;  // corner, -1 or 1 along each axis
 attribute vec2 texCoord;
-attribute vec4 color;
 void main() {
     uv = texCoord;
-    tint = color;
-    vec4 p = modelViewProj * vec4(position.xyz, 1.0);
-    gl_Position = vec4(p.xy, p.w, p.w);
+    vec3 p = centre.xyz + right.xyz * position.x + upAxis.xyz * position.y;
+    vec4 clip = modelViewProj * vec4(p, 1.0);
+    gl_Position = vec4(clip.xy, clip.w, clip.w);
 }
 #endif
 

@@ -4,29 +4,39 @@
 // One file for both stages: the back-end defines VERTEX or FRAGMENT.
 
 uniform mat4 modelViewProj;
-varying vec3 direction;
+uniform vec4 up;
+varying vec3 skyColor;
 
 #ifdef VERTEX
-attribute vec4 position;
-void main() {
-    direction = position.xyz;
-    gl_Position = modelViewProj * vec4(position.xyz, 1.0);
-}
-#endif
+uniform vec4 luminanceScales;      // rod scale, cone scale
+uniform vec4 kAndLdmaxAndToneMap;  // k, display maximum, display gamma, tone mapping on
+uniform vec4 fog;                  // density, haze depth, full strength
+uniform vec4 fogColor;
+uniform vec4 horizonColor;         // the horizon's average colour all round
+uniform mat4 XYZtoRGB;
 
-#ifdef FRAGMENT
+vec3 toneMap(vec3 c) {
+    if (kAndLdmaxAndToneMap.w < 0.5) return c / kAndLdmaxAndToneMap.y;
+    float V = max(0.0, 1.039 * c.y - 0.702 * c.x + 0.433 * c.z);
+    float rod = V * kAndLdmaxAndToneMap.x * luminanceScales.x;
+    float cone = (1.0 - kAndLdmaxAndToneMap.x) * luminanceScales.y;
+    return vec3(0.3 * rod + cone * c.x, 0.3 * rod + cone * c.y, 0.4 * rod + cone * c.z) / kAndLdmaxAndToneMap.y;
+}
+
+vec3 displayRange(vec3 c) {
+    float lowest = min(c.r, min(c.g, c.b));
+    if (lowest < 0.0) c -= vec3(lowest);
+    float highest = max(c.r, max(c.g, c.b));
+    if (highest > 1.0) c /= highest;
+    return pow(max(c, vec3(0.0)), vec3(1.0 / kAndLdmaxAndToneMap.z));
+}
+
+attribute vec4 position;
 uniform vec4 sunPos, moonPos;
 uniform vec4 sunPerez, moonPerez;           // F(0, theta_body) for x, y, Y
 uniform vec4 zenithPerez, zenithMoonPerez;  // zenith x, y, Y (kcd/m2)
 uniform vec4 xPerezABC, xPerezDE, yPerezABC, yPerezDE, YPerezABC, YPerezDE;
-uniform vec4 luminanceScales;      // rod scale, cone scale
-uniform vec4 kAndLdmaxAndToneMap;  // k, display maximum, display gamma, tone mapping on
-uniform vec4 overcast;             // on, amount, factor, |sin sun elevation|
-uniform vec4 fog;                  // density, haze depth, full strength
-uniform vec4 fogColor;
-uniform vec4 up;
-uniform vec4 horizonColor;  // the horizon's average colour all round
-uniform mat4 XYZtoRGB;
+uniform vec4 overcast;  // on, amount, factor, |sin sun elevation|
 
 float perez(vec3 abc, vec2 de, float cosTheta, float gamma, float cosGamma) {
     float ct = max(cosTheta, 0.001);
@@ -56,28 +66,13 @@ vec3 toXYZ(vec3 xyY) {
     return vec3(xyY.x / xyY.y * Y, Y, (1.0 - xyY.x - xyY.y) / xyY.y * Y);
 }
 
-vec3 toneMap(vec3 c) {
-    if (kAndLdmaxAndToneMap.w < 0.5) return c / kAndLdmaxAndToneMap.y;
-    float V = max(0.0, 1.039 * c.y - 0.702 * c.x + 0.433 * c.z);
-    float rod = V * kAndLdmaxAndToneMap.x * luminanceScales.x;
-    float cone = (1.0 - kAndLdmaxAndToneMap.x) * luminanceScales.y;
-    return vec3(0.3 * rod + cone * c.x, 0.3 * rod + cone * c.y, 0.4 * rod + cone * c.z) / kAndLdmaxAndToneMap.y;
-}
-
-vec3 displayRange(vec3 c) {
-    float lowest = min(c.r, min(c.g, c.b));
-    if (lowest < 0.0) c -= vec3(lowest);
-    float highest = max(c.r, max(c.g, c.b));
-    if (highest > 1.0) c /= highest;
-    return pow(max(c, vec3(0.0)), vec3(1.0 / kAndLdmaxAndToneMap.z));
-}
-
+// The sky is smooth over the few degrees between the box's vertices (32 per
+// face edge), so it is evaluated per vertex and interpolated: software GL
+// spends its time on pixels, and the whole screen is sky.
 void main() {
-    vec3 v = normalize(direction);
-    // Below the horizon (the box's lower half, normally hidden by the ground)
-    // the horizon's colour continues, turning within a few degrees into the
-    // average all round, so that no bright column hangs under the sun.
+    vec3 v = normalize(position.xyz);
     float below = dot(v, up.xyz);
+    // Below the horizon the horizon's own distribution continues.
     if (below < 0.0) v = normalize(v - up.xyz * below + up.xyz * 1e-4);
     float cosTheta = dot(v, up.xyz);
     vec3 xyz = toXYZ(body(v, sunPos.xyz, zenithPerez.xyz, sunPerez.xyz, cosTheta));
@@ -96,7 +91,15 @@ void main() {
     }
     float level = max(rgb.r, max(rgb.g, rgb.b));
     rgb = mix(rgb, fogColor.rgb * level, amount);
+    // Under the horizon (the box's lower half, normally hidden by the ground)
+    // the colour turns within a few degrees into the horizon's average all
+    // round, so that no bright column hangs under the sun.
     if (below < 0.0) rgb = mix(rgb, horizonColor.rgb, smoothstep(0.0, 0.08, -below));
-    gl_FragColor = vec4(rgb, 1.0);
+    skyColor = rgb;
+    gl_Position = modelViewProj * vec4(position.xyz, 1.0);
 }
+#endif
+
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(skyColor, 1.0); }
 #endif
