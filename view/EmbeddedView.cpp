@@ -143,11 +143,12 @@ void EmbeddedView::ReleaseRenderWindow() {
     if (HasCapture()) ReleaseMouse();
     navigationHost_.reset();
     DetachRenderQueueListener();
+    // The atmosphere's GL objects go while the window's context still exists.
+    navigator_.atmosphere.reset();
     if (navigator_.renderWindow) {
         if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->destroyRenderTarget(navigator_.renderWindow);
         navigator_.renderWindow = nullptr;
     }
-    navigator_.atmosphere.reset();
     navigator_.state.Reset();
 }
 
