@@ -1,5 +1,7 @@
 #include "atmosphere/Atmosphere.h"
 
+#include "atmosphere/AtmosphereFromSpace.h"
+
 #include "atmosphere/BackendApi.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/DefaultRandomNumberGenerator.h"
@@ -43,6 +45,7 @@ Atmosphere::~Atmosphere() {
     // then give the context back to the library.
     if (backend && renderContext) backend->SetContext(renderContext);
     if (skyRenderer == drawer.get()) skyRenderer = nullptr;
+    space.reset();
     drawer.reset();
     sky.reset();
     ephemeris.reset();
@@ -140,6 +143,10 @@ int Atmosphere::FinishInitialize(std::unique_ptr<RenderBackend> b, bool rightHan
     if (highest > 1.0)
         for (double& c : top) c /= highest;
     colorAtTop = Vector3(top[0], top[1], top[2]);
+    bool fromSpace = true;
+    Configuration::Get("enable-atmosphere-from-space", fromSpace);
+    if (fromSpace && drawer)
+        space = std::make_unique<AtmosphereFromSpace>(*backend->Api(), basis, atmosphereHeight, scaleHeight);
     initialized = true;
     return kOk;
 }
@@ -210,6 +217,11 @@ bool Atmosphere::BeginFrame(bool drawSky, bool /*skyBox*/, double skyBoxSize) {
         if (drawSky && sky && skyRenderer) {
             ProfileSection section("Draw sky");
             skyRenderer->DrawSky(*sky, ephemeris.get(), skyBoxSize == 0.0 ? configuredSkyBoxSize : skyBoxSize);
+        }
+        if (drawSky && space && drawer) {
+            double mvp[16];
+            drawer->ModelViewProjection(mvp);
+            space->Draw(location.altitude, sky->GetSunDirection(), colorAtTop, mvp);
         }
     }
     Profiler::PrintIfDue(conditions.GetMilliseconds());

@@ -11,6 +11,7 @@
 
 namespace Welkin {
 
+class AtmosphereFromSpace;
 class Ephemeris;
 class RandomNumberGenerator;
 class RenderBackend;
@@ -85,6 +86,8 @@ public:
     void SetSkyRenderer(SkyRenderer* renderer) { skyRenderer = renderer; }
     // The engine's own drawing through the back-end; null when the back-end cannot draw.
     SkyDrawer* GetSkyDrawer() const { return drawer.get(); }
+    // The shell seen from above its top; null when switched off or not drawable.
+    AtmosphereFromSpace* GetAtmosphereFromSpace() const { return space.get(); }
     RenderBackend* GetBackend() const { return backend.get(); }
     void* GetRenderContext() const { return renderContext; }
 
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<Ephemeris> ephemeris;
     std::unique_ptr<RenderBackend> backend;
     std::unique_ptr<SkyDrawer> drawer;
+    std::unique_ptr<AtmosphereFromSpace> space;
     std::vector<SortedDrawable*> sortedDrawables;
     void* renderContext = nullptr;
     AtmosphericConditions conditions;

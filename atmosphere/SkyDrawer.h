@@ -28,6 +28,9 @@ public:
     void DrawSunAndMoon(const Sky& sky, const Ephemeris* ephemeris) override;
     void DrawGlare(const Sky& sky, const Vector3& sunColor) override;
 
+    // The sky's view-projection: the camera's rotation only, column vectors, row-major.
+    void ModelViewProjection(double out[16]) const { ComputeModelViewProjection(out); }
+
     bool UsesSimpleShader() const { return simple; }
     bool HasSkyShader() const { return skyShader != nullptr; }
     // Index of the moon image (1 ... 30) for an elongation in radians.

@@ -7,6 +7,7 @@
 #include "XvfbServer.h"
 
 #include "atmosphere/Atmosphere.h"
+#include "atmosphere/AtmosphereFromSpace.h"
 #include "atmosphere/BackendApi.h"
 #include "atmosphere/RenderBackend.h"
 #include "atmosphere/Ephemeris.h"
@@ -504,4 +505,21 @@ TEST_F(SkyRenderTest, ModuleAnswersFrustumAndMatrixQueries) {
     EXPECT_EQ(api->ReleaseTexture(luminance), 1);
     EXPECT_EQ(api->ReleaseTexture(luminance), 0);  // a handle is released once
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// From a low orbit the air glows along the earth's limb; from the ground the
+// shell is not drawn at all.
+TEST_F(SkyRenderTest, AirGlowsAlongTheLimbSeenFromAbove) {
+    ASSERT_NE(Engine().GetAtmosphereFromSpace(), nullptr);
+    Time(12, 0);
+    options.altitude = 400000.0;
+    View(0, -19.5);  // the band lies 17 to 20 degrees below the horizontal, brightest low
+    options.fieldOfView = 20.0;
+    Render();
+    options.altitude = 0.0;
+    EXPECT_GT(Centre().Luminance(), 0.2);
+    EXPECT_LT(Pixel(kWidth / 2, 2).Luminance(), 0.05);  // above the limb: black space
+    double mvp[16];
+    Engine().GetSkyDrawer()->ModelViewProjection(mvp);
+    EXPECT_FALSE(Engine().GetAtmosphereFromSpace()->Draw(100.0, Vector3(0, 1, 0), Vector3(1, 1, 1), mvp));
 }
