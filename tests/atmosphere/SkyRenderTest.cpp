@@ -523,3 +523,33 @@ TEST_F(SkyRenderTest, AirGlowsAlongTheLimbSeenFromAbove) {
     Engine().GetSkyDrawer()->ModelViewProjection(mvp);
     EXPECT_FALSE(Engine().GetAtmosphereFromSpace()->Draw(100.0, Vector3(0, 1, 0), Vector3(1, 1, 1), mvp));
 }
+
+// Without the complex sky program (or with "sky-simple-shader") the simple one
+// draws the sky of the brighter body.
+TEST_F(SkyRenderTest, SimpleShaderStandsInWhenTheComplexOneIsMissing) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("welkin-simple-" + std::to_string(::getpid()));
+    std::filesystem::copy(std::string(TESSARINE_VIEWER_DIR) + "/res/welkin", folder,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(folder / "Shaders" / "Sky-complex.glsl");
+    {
+        Time(12, 0);
+        View(0, 60);
+        SkyRenderOptions simple = options;
+        simple.programFolder = TESSARINE_VIEWER_DIR;
+        simple.resourceFolder = folder.string();
+        SkyImageRenderer second;
+        std::string error;
+        ASSERT_TRUE(second.Initialize(simple, error)) << error;
+        second.Apply(simple);
+        second.Render(kWidth, kHeight, &pixels);
+        ASSERT_NE(second.GetAtmosphere().GetSkyDrawer(), nullptr);
+        EXPECT_TRUE(second.GetAtmosphere().GetSkyDrawer()->HasSkyShader());
+        EXPECT_TRUE(second.GetAtmosphere().GetSkyDrawer()->UsesSimpleShader());
+        const Rgb c = Centre();
+        EXPECT_GT(c.b, c.r + 0.05);  // still a blue daylight sky
+        const Vector3 model = second.GetAtmosphere().GetSky()->GetSkyColor(Direction(kWidth / 2, kHeight / 2));
+        EXPECT_NEAR(c.b, model.z, 6.0 / 255);
+    }
+    std::filesystem::remove_all(folder);
+}
