@@ -54,8 +54,10 @@ Atmosphere::~Atmosphere() {
     backend.reset();
     if (currentAtmosphere == this) currentAtmosphere = nullptr;
     if (--instanceCount == 0) {
+        // The last instance takes the process-wide state with it.
         resourcePath.reset();
         randomNumberGenerator.reset();
+        Configuration::Clear();
     }
 }
 
