@@ -229,8 +229,11 @@ void SkyDrawer::DrawSky(const Sky& sky, const Ephemeris* ephemeris, double skyBo
         const Vector3& firstDir = moonBrighter ? moonDir : sunDir;
         const double* firstZenith = moonBrighter ? moonZenith : sunZenith;
         const double* firstDen = moonBrighter ? moonDen : sunDen;
-        vec4("sunPos", firstDir.x, firstDir.y, firstDir.z, 0);
-        vec4("moonPos", moonDir.x, moonDir.y, moonDir.z, 0);
+        // A share below a ten-thousandth of the other's changes no displayed colour:
+        // its evaluation, the costliest part of the sky, is skipped.
+        const double sunShare = firstZenith[2], moonShare = moonZenith[2];
+        vec4("sunPos", firstDir.x, firstDir.y, firstDir.z, sunShare >= 1e-4 * moonShare ? 1.0 : 0.0);
+        vec4("moonPos", moonDir.x, moonDir.y, moonDir.z, moonShare >= 1e-4 * sunShare ? 1.0 : 0.0);
         vec4("sunPerez", firstDen[0], firstDen[1], firstDen[2], 0);
         vec4("moonPerez", moonDen[0], moonDen[1], moonDen[2], 0);
         vec4("zenithPerez", firstZenith[0], firstZenith[1], firstZenith[2], 0);

@@ -75,9 +75,11 @@ void main() {
     // Below the horizon the horizon's own distribution continues.
     if (below < 0.0) v = normalize(v - up.xyz * below + up.xyz * 1e-4);
     float cosTheta = dot(v, up.xyz);
-    vec3 xyz = toXYZ(body(v, sunPos.xyz, zenithPerez.xyz, sunPerez.xyz, cosTheta));
+    // A body whose share of the sky is far below the other's is skipped (w = 0).
+    vec3 xyz = vec3(0.0);
+    if (sunPos.w > 0.5) xyz += toXYZ(body(v, sunPos.xyz, zenithPerez.xyz, sunPerez.xyz, cosTheta));
 #ifndef SIMPLE
-    xyz += toXYZ(body(v, moonPos.xyz, zenithMoonPerez.xyz, moonPerez.xyz, cosTheta));
+    if (moonPos.w > 0.5) xyz += toXYZ(body(v, moonPos.xyz, zenithMoonPerez.xyz, moonPerez.xyz, cosTheta));
 #endif
     vec3 rgb = displayRange((XYZtoRGB * vec4(toneMap(xyz), 0.0)).rgb);
 
