@@ -3,6 +3,7 @@
 #include "atmosphere/Configuration.h"
 #include "atmosphere/Renderer.h"
 #include "atmosphere/SkyDrawer.h"
+#include "atmosphere/SortedDrawable.h"
 
 #include <gtest/gtest.h>
 
@@ -73,4 +74,56 @@ TEST(BackendModuleTest, MoonImageFollowsTheElongation) {
     } cases[] = {{0.0, 1},          {step * 0.5, 1},  {step * 1.001, 2}, {M_PI, 16},
                  {step * 29.5, 30}, {6.2831853, 30},  {-0.01, 30},       {2 * M_PI + step * 3.5, 4}};
     for (const Case& c : cases) EXPECT_EQ(SkyDrawer::MoonImageIndex(c.elongation), c.image) << c.elongation;
+}
+
+namespace {
+// Records the order in which the end of the frame draws it.
+class Marker : public SortedDrawable {
+public:
+    Marker(Vector3 p, std::vector<int>& log, int id, bool sorted = true, bool culled = false)
+        : position(p), log(log), id(id), sorted(sorted), culled(culled) {}
+    bool IsSorted() const override { return sorted; }
+    Vector3 GetPosition() const override { return position; }
+    bool Cull(const Vector3&) override { return culled; }
+    void Draw() override { log.push_back(id); }
+    void UpdateLightingAndFading() override { ++updates; }
+    Vector3 position;
+    std::vector<int>& log;
+    int id;
+    bool sorted, culled;
+    int updates = 0;
+};
+}  // namespace
+
+// After the sun and moon, the frame draws what registered for sorting, the
+// farthest from the camera first, skipping the culled and the unflagged.
+TEST(BackendModuleTest, EndFrameDrawsSortedObjectsBackToFront) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(WELKIN_TEST_MODULE_DIR);
+    {
+        Atmosphere a;
+        ASSERT_EQ(a.Initialize(0, kShippedResources, true, nullptr), Atmosphere::kOk);
+        // Camera at (100, 0, 0), as the host's sky view hands it: translation first.
+        const double camera[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 100, 0, 0, 1};
+        const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        a.SetCameraMatrix(camera);
+        a.SetProjectionMatrix(identity);
+        EXPECT_EQ(a.GetCameraPosition(), Vector3(100, 0, 0));
+        std::vector<int> log;
+        Marker near(Vector3(110, 0, 0), log, 1), far(Vector3(-500, 0, 0), log, 2), middle(Vector3(100, 50, 0), log, 3);
+        Marker culled(Vector3(0, 0, 9000), log, 4, true, true), unsorted(Vector3(0, 0, 8000), log, 5, false);
+        for (Marker* m : {&near, &far, &middle, &culled, &unsorted}) a.AddSortedDrawable(m);
+        a.AddSortedDrawable(&near);  // once only
+        EXPECT_TRUE(a.EndFrame(true, true));
+        EXPECT_EQ(log, (std::vector<int>{2, 3, 1}));
+        EXPECT_EQ(near.updates, 1);
+        EXPECT_EQ(culled.updates, 0);
+        log.clear();
+        a.RemoveSortedDrawable(&far);
+        EXPECT_TRUE(a.EndFrame(false, true));  // objects are drawn with the sun and moon
+        EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(a.EndFrame(true, true));
+        EXPECT_EQ(log, (std::vector<int>{3, 1}));
+    }
+    std::filesystem::current_path(previous);
 }
