@@ -553,3 +553,24 @@ TEST_F(SkyRenderTest, SimpleShaderStandsInWhenTheComplexOneIsMissing) {
     }
     std::filesystem::remove_all(folder);
 }
+
+// The haze of bad weather greys the sky, most toward the horizon.
+TEST_F(SkyRenderTest, HazeGreysTheHorizon) {
+    Time(12, 0);
+    View(0, 5);
+    options.overcast = 0.0;  // the haze alone
+    Render();
+    const Rgb clear = Pixel(kWidth / 2, kHeight / 2);
+    options.weather = "Cloudy2";
+    Render();
+    const Rgb hazy = Pixel(kWidth / 2, kHeight / 2);
+    auto saturation = [](const Rgb& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
+    EXPECT_LT(saturation(hazy), saturation(clear) * 0.5);
+    double hr = 0, hg = 0, hb = 0, depth = 0, density = 0;
+    Engine().GetHaze(hr, hg, hb, depth, density);
+    EXPECT_GT(depth, 0.0);
+    options.weather = "ClearSky";
+    Render();
+    Engine().GetHaze(hr, hg, hb, depth, density);
+    EXPECT_EQ(depth, 0.0);
+}
