@@ -1,5 +1,8 @@
 #include "atmosphere/Atmosphere.h"
 
+#include "atmosphere/AtmosphereFromSpace.h"
+
+#include "atmosphere/BackendApi.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/DefaultRandomNumberGenerator.h"
 #include "atmosphere/Ephemeris.h"
@@ -7,7 +10,9 @@
 #include "atmosphere/Profiler.h"
 #include "atmosphere/RenderBackend.h"
 #include "atmosphere/Sky.h"
+#include "atmosphere/SkyDrawer.h"
 #include "atmosphere/SkyRenderer.h"
+#include "atmosphere/SortedDrawable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,13 +41,23 @@ Atmosphere::Atmosphere() {
 }
 
 Atmosphere::~Atmosphere() {
+    // The drawing objects belong to the render context: free them with it current,
+    // then give the context back to the library.
+    if (backend && renderContext) backend->SetContext(renderContext);
+    if (skyRenderer == drawer.get()) skyRenderer = nullptr;
+    space.reset();
+    drawer.reset();
     sky.reset();
     ephemeris.reset();
-    backend.reset();  // releases the context with the library
+    if (backend && renderContext) backend->ReleaseContext(renderContext);
+    renderContext = nullptr;
+    backend.reset();
     if (currentAtmosphere == this) currentAtmosphere = nullptr;
     if (--instanceCount == 0) {
+        // The last instance takes the process-wide state with it.
         resourcePath.reset();
         randomNumberGenerator.reset();
+        Configuration::Clear();
     }
 }
 
@@ -99,6 +114,10 @@ int Atmosphere::FinishInitialize(std::unique_ptr<RenderBackend> b, bool rightHan
 
     basis = Basis(rightHanded, true);
     sky = std::make_unique<Sky>(basis);
+    if (const BackendApi* api = backend->Api()) {
+        drawer = std::make_unique<SkyDrawer>(*api, basis, GetResourcePath());
+        if (!skyRenderer) skyRenderer = drawer.get();
+    }
     bool zIsUp = true;
     Configuration::Get("geocentric-z-is-up", zIsUp);
     ephemeris = std::make_unique<Ephemeris>(zIsUp);
@@ -126,6 +145,10 @@ int Atmosphere::FinishInitialize(std::unique_ptr<RenderBackend> b, bool rightHan
     if (highest > 1.0)
         for (double& c : top) c /= highest;
     colorAtTop = Vector3(top[0], top[1], top[2]);
+    bool fromSpace = true;
+    Configuration::Get("enable-atmosphere-from-space", fromSpace);
+    if (fromSpace && drawer)
+        space = std::make_unique<AtmosphereFromSpace>(*backend->Api(), basis, atmosphereHeight, scaleHeight);
     initialized = true;
     return kOk;
 }
@@ -192,9 +215,15 @@ bool Atmosphere::BeginFrame(bool drawSky, bool /*skyBox*/, double skyBoxSize) {
         const double density = std::clamp(std::exp(-location.altitude / scaleHeight), 1e-9, 1.0) / visibility;
         conditions.SetFog(density, horizonColor);
 
+        if (drawer) drawer->SetMatrices(cameraMatrix, cameraSet, projectionMatrix, projectionSet);
         if (drawSky && sky && skyRenderer) {
             ProfileSection section("Draw sky");
             skyRenderer->DrawSky(*sky, ephemeris.get(), skyBoxSize == 0.0 ? configuredSkyBoxSize : skyBoxSize);
+        }
+        if (drawSky && space && drawer) {
+            double mvp[16];
+            drawer->ModelViewProjection(mvp);
+            space->Draw(location.altitude, sky->GetSunDirection(), colorAtTop, mvp);
         }
     }
     Profiler::PrintIfDue(conditions.GetMilliseconds());
@@ -210,10 +239,51 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
     hadEndFrame = true;
     conditions.Advance(lastElapsedSeconds, basis.East(), basis.North());
 
+    if (drawer) drawer->SetMatrices(cameraMatrix, cameraSet, projectionMatrix, projectionSet);
     if (drawSunMoonAndObjects && sky && skyRenderer) skyRenderer->DrawSunAndMoon(*sky, ephemeris.get());
+    if (drawSunMoonAndObjects && !sortedDrawables.empty()) {
+        // Clouds, precipitation and lightning: farther first, so nearer ones blend over them.
+        const Vector3 camera = GetCameraPosition();
+        std::vector<SortedDrawable*> order;
+        for (SortedDrawable* d : sortedDrawables)
+            if (d->IsSorted()) order.push_back(d);
+        std::stable_sort(order.begin(), order.end(), [&camera](SortedDrawable* a, SortedDrawable* b) {
+            return (a->GetPosition() - camera).SquaredLength() > (b->GetPosition() - camera).SquaredLength();
+        });
+        for (SortedDrawable* d : order) {
+            if (d->Cull(camera)) continue;
+            d->Draw();
+            d->UpdateLightingAndFading();
+        }
+    }
     if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, sky->GetDirectLightColor());
     frameRate.Tick();
     return true;
+}
+
+void Atmosphere::AddSortedDrawable(SortedDrawable* d) {
+    if (d && std::find(sortedDrawables.begin(), sortedDrawables.end(), d) == sortedDrawables.end())
+        sortedDrawables.push_back(d);
+}
+
+void Atmosphere::RemoveSortedDrawable(SortedDrawable* d) {
+    sortedDrawables.erase(std::remove(sortedDrawables.begin(), sortedDrawables.end(), d), sortedDrawables.end());
+}
+
+Vector3 Atmosphere::GetCameraPosition() const {
+    if (!cameraSet) return {0, 0, 0};
+    // Row vectors: the last row is the translation after the rotation of the
+    // upper 3x3 (which is orthonormal), so the rotation's transpose undoes it.
+    const double* m = cameraMatrix;
+    const Vector3 t(m[12], m[13], m[14]);
+    return {t.x * m[0] + t.y * m[1] + t.z * m[2], t.x * m[4] + t.y * m[5] + t.z * m[6],
+            t.x * m[8] + t.y * m[9] + t.z * m[10]};
+}
+
+bool Atmosphere::GetGeometricSunPosition(double& x, double& y, double& z) const {
+    const Vector3 v = sky ? sky->GetGeometricSunDirection() : basis.Up();
+    x = v.x, y = v.y, z = v.z;
+    return sky != nullptr;
 }
 
 Vector3 Atmosphere::SpaceFade(const Vector3& nearColor, const Vector3& farColor) const {

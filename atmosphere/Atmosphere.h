@@ -7,14 +7,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Welkin {
 
+class AtmosphereFromSpace;
 class Ephemeris;
 class RandomNumberGenerator;
 class RenderBackend;
 class Sky;
+class SkyDrawer;
 class SkyRenderer;
+class SortedDrawable;
 
 // The engine's facade: one per view. Owns the sky model and the ephemeris,
 // holds the weather, and runs the per-frame protocol BeginFrame / EndFrame
@@ -80,6 +84,22 @@ public:
     Ephemeris* GetEphemeris() const { return ephemeris.get(); }
     const Basis& GetBasis() const { return basis; }
     void SetSkyRenderer(SkyRenderer* renderer) { skyRenderer = renderer; }
+    // The engine's own drawing through the back-end; null when the back-end cannot draw.
+    SkyDrawer* GetSkyDrawer() const { return drawer.get(); }
+    // The shell seen from above its top; null when switched off or not drawable.
+    AtmosphereFromSpace* GetAtmosphereFromSpace() const { return space.get(); }
+    RenderBackend* GetBackend() const { return backend.get(); }
+    void* GetRenderContext() const { return renderContext; }
+
+    // Objects drawn after the sun and moon, back to front (clouds, precipitation,
+    // lightning register here); the atmosphere does not own them.
+    void AddSortedDrawable(SortedDrawable* drawable);
+    void RemoveSortedDrawable(SortedDrawable* drawable);
+    // Camera position in the host frame, from the camera matrix (origin when unset).
+    Vector3 GetCameraPosition() const;
+
+    // Where the sun is without the lift of the air near the horizon.
+    bool GetGeometricSunPosition(double& x, double& y, double& z) const;
 
     static Atmosphere* GetCurrentAtmosphere();
     static const std::string& GetResourcePath();
@@ -96,6 +116,9 @@ private:
     std::unique_ptr<Sky> sky;
     std::unique_ptr<Ephemeris> ephemeris;
     std::unique_ptr<RenderBackend> backend;
+    std::unique_ptr<SkyDrawer> drawer;
+    std::unique_ptr<AtmosphereFromSpace> space;
+    std::vector<SortedDrawable*> sortedDrawables;
     void* renderContext = nullptr;
     AtmosphericConditions conditions;
     FrameRateMeter frameRate;

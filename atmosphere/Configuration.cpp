@@ -1,5 +1,7 @@
 #include "atmosphere/Configuration.h"
 
+#include "atmosphere/ClassicNumber.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,7 +66,7 @@ bool Configuration::Get(const std::string& key, std::string& value) {
 bool Configuration::Get(const std::string& key, double& value) {
     std::string text;
     if (!Get(key, text)) return false;
-    value = std::atof(text.c_str());
+    value = ClassicNumber::ToDouble(text);
     return true;
 }
 
@@ -78,7 +80,7 @@ bool Configuration::Get(const std::string& key, float& value) {
 bool Configuration::Get(const std::string& key, int& value) {
     std::string text;
     if (!Get(key, text)) return false;
-    value = std::atoi(text.c_str());
+    value = ClassicNumber::ToInt(text);
     return true;
 }
 

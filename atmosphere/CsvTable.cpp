@@ -1,5 +1,7 @@
 #include "atmosphere/CsvTable.h"
 
+#include "atmosphere/ClassicNumber.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -38,7 +40,7 @@ const std::string& CsvTable::Field(std::size_t row, std::size_t column) const {
 double CsvTable::Number(std::size_t row, std::size_t column) const {
     const std::string& f = Field(row, column);
     if (f.empty()) return std::nan("");
-    return std::strtod(f.c_str(), nullptr);
+    return ClassicNumber::ToDouble(f);
 }
 
 }  // namespace Welkin

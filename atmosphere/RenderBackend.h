@@ -4,6 +4,8 @@
 
 namespace Welkin {
 
+class BackendApi;
+
 // The rendering back-end as the engine sees it: a context to make current and
 // the view and projection to draw with (16 doubles each, already in the
 // back-end's column order). The loadable module implements it
@@ -17,6 +19,10 @@ public:
     virtual bool SetContext(void* context) = 0;
     virtual bool SetModelviewMatrix(const double matrix[16]) = 0;
     virtual bool SetProjectionMatrix(const double matrix[16]) = 0;
+    // Frees a context made by SetEnvironment.
+    virtual void ReleaseContext(void* /*context*/) {}
+    // The drawing calls, when this back-end can draw (null otherwise).
+    virtual const BackendApi* Api() const { return nullptr; }
 };
 
 }  // namespace Welkin

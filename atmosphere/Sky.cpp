@@ -3,6 +3,7 @@
 #include "atmosphere/ColorSpace.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/Ephemeris.h"
+#include "atmosphere/Refraction.h"
 #include "atmosphere/SolarSpectrum.h"
 
 #include <algorithm>
@@ -59,8 +60,8 @@ Sky::Sky(const Basis& b) : basis(b) {
     nrelAirMass = airMassModel == "NREL";
     Configuration::Get("sky-simple-shader", simpleShader);
     Configuration::Get("default-turbidity", turbidity);
-    bodies.sunDirection = basis.Up();
-    bodies.moonDirection = -basis.Up();
+    bodies.sunDirection = bodies.geometricSunDirection = basis.Up();
+    bodies.moonDirection = bodies.geometricMoonDirection = -basis.Up();
 }
 
 void Sky::SetOvercast(bool on) {
@@ -128,8 +129,12 @@ double Sky::NightSkyLuminance() const {
 void Sky::Update(const Ephemeris* ephemeris, double observerAltitude) {
     SkyBodies b;
     if (ephemeris) {
-        b.sunDirection = basis.ToHost(ephemeris->GetSun().direction);
-        b.moonDirection = basis.ToHost(ephemeris->GetMoon().direction);
+        // The sky, the discs and the light follow where the bodies are seen,
+        // lifted by the air near the horizon; the geometric places stay at hand.
+        b.geometricSunDirection = basis.ToHost(ephemeris->GetSun().direction);
+        b.geometricMoonDirection = basis.ToHost(ephemeris->GetMoon().direction);
+        b.sunDirection = Refraction::Apply(b.geometricSunDirection, basis.Up());
+        b.moonDirection = Refraction::Apply(b.geometricMoonDirection, basis.Up());
         b.sunDistance = ephemeris->GetSunDistance();
         b.moonDistance = ephemeris->GetMoonDistance();
         b.moonElongation = ephemeris->GetMoonPhaseAngle();
@@ -137,6 +142,8 @@ void Sky::Update(const Ephemeris* ephemeris, double observerAltitude) {
     } else {
         b.sunDirection = bodies.sunDirection;
         b.moonDirection = bodies.moonDirection;
+        b.geometricSunDirection = bodies.geometricSunDirection;
+        b.geometricMoonDirection = bodies.geometricMoonDirection;
     }
     UpdateBodies(b, observerAltitude);
 }

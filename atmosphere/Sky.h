@@ -14,8 +14,10 @@ class Ephemeris;
 
 // What the sky needs to know about the sun and moon, in the host frame.
 struct SkyBodies {
-    Vector3 sunDirection{0, 1, 0};
+    Vector3 sunDirection{0, 1, 0};    // as seen: lifted by refraction near the horizon
     Vector3 moonDirection{0, -1, 0};
+    Vector3 geometricSunDirection{0, 1, 0};   // without refraction
+    Vector3 geometricMoonDirection{0, -1, 0};
     double sunDistance = 1.0;         // AU
     double moonDistance = 384400.0;   // km
     double moonElongation = 0.0;      // radians, [0, 2 pi)
@@ -50,6 +52,10 @@ public:
     Vector3 GetDominantLightDirection() const;
     Vector3 GetSunDirection() const { return bodies.sunDirection; }
     Vector3 GetMoonDirection() const { return bodies.moonDirection; }
+    // The same without atmospheric refraction (where the body really is).
+    Vector3 GetGeometricSunDirection() const { return bodies.geometricSunDirection; }
+    Vector3 GetGeometricMoonDirection() const { return bodies.geometricMoonDirection; }
+    double GetMoonElongation() const { return bodies.moonElongation; }
     Vector3 GetDirectLightColor() const;   // r, g, b (alpha 1)
     Vector3 GetAmbientColor() const;       // grey r = g = b (alpha 1)
 
@@ -84,6 +90,18 @@ public:
     double GetAltitudeAttenuation() const { return altitudeAttenuation; }
     bool HasUpdated() const { return updated; }
     double GetDisplayGamma() const { return gamma; }
+    // What the sky shader needs: zenith x, y, Y (kcd/m2) and the Perez
+    // denominators F(0, theta) for x, y, Y of each body.
+    const double* GetSunZenith() const { return sunZenith; }
+    const double* GetMoonZenith() const { return moonZenith; }
+    const double* GetSunDenominator() const { return sunDenominator; }
+    const double* GetMoonDenominator() const { return moonDenominator; }
+    bool IsOvercast() const { return overcast; }
+    double GetOvercastAmount() const { return overcastAmount; }
+    double GetOvercastFactor() const { return overcastFactor; }
+    bool UsesSimpleShader() const { return simpleShader; }
+    void UseSimpleShader(bool on) { simpleShader = on; }
+    const Basis& GetBasis() const { return basis; }
 
 private:
     struct Part {

@@ -9,6 +9,8 @@ packages=(
   # libraries
   libogre-1.12-dev libwxgtk3.2-dev libgtk-3-dev libfreeimage-dev libembree-dev
   libassimp-dev nlohmann-json3-dev zlib1g-dev libfreetype-dev
+  # raw OpenGL and GLX for the atmosphere back-end and the headless sky renderer
+  libgl-dev libx11-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
   # headless display with software GL, and tools to look at it

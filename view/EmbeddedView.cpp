@@ -110,12 +110,22 @@ void EmbeddedView::SetUpScene() {
     GetRenderingMan().CreateViewport(navigator_.renderWindow, kMainViewport, document->camera(),
                                      Ogre::ColourValue(0, 0, 0, 1));
     GetRenderingMan().SetUpShadows();
+    // The scene's materials are written for the "fixed" scheme; a viewport that
+    // no shadow mode has given a scheme yet draws with it (the sky hooks draw
+    // only for the shadow scheme or "fixed").
+    if (Ogre::Viewport* viewport = navigator_.renderWindow->getViewport(0))
+        if (viewport->getMaterialScheme() == Ogre::MaterialManager::DEFAULT_SCHEME_NAME)
+            viewport->setMaterialScheme("fixed");
     navigationHost_ = std::make_unique<ViewNavigationHost>(*document->camera(), navigator_.rayTrace, *document, *this);
     UpdateSpeeds();
     EnsureAtmosphere();
     DetachRenderQueueListener();
     renderQueueListener_ = std::make_unique<QxRenderQueueListener>(*this, *document);
     scene->addRenderQueueListener(renderQueueListener_.get());
+    // The engine reports only the queue groups that exist; the two sky groups
+    // hold nothing of the scene, so they are made here for the sky hooks.
+    scene->getRenderQueue()->getQueueGroup(Ogre::RENDER_QUEUE_SKIES_EARLY);
+    scene->getRenderQueue()->getQueueGroup(Ogre::RENDER_QUEUE_SKIES_LATE);
     listenedScene_ = scene;
 }
 
@@ -133,11 +143,12 @@ void EmbeddedView::ReleaseRenderWindow() {
     if (HasCapture()) ReleaseMouse();
     navigationHost_.reset();
     DetachRenderQueueListener();
+    // The atmosphere's GL objects go while the window's context still exists.
+    navigator_.atmosphere.reset();
     if (navigator_.renderWindow) {
         if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->destroyRenderTarget(navigator_.renderWindow);
         navigator_.renderWindow = nullptr;
     }
-    navigator_.atmosphere.reset();
     navigator_.state.Reset();
 }
 
@@ -175,9 +186,20 @@ void EmbeddedView::UpdateEnvironment() {}
 
 void EmbeddedView::ReleaseAtmosphere() { navigator_.atmosphere.reset(); }
 
-// The atmosphere is created with the sky simulation's rendering back-end;
-// without it the view renders the scene against its background colour.
-void EmbeddedView::EnsureAtmosphere() {}
+// The atmosphere draws through its back-end module on the render window's GL
+// context; until the window exists there is nothing to draw on. A failed
+// atmosphere stays attached so that it is not retried every frame; the sky
+// hooks treat it as absent.
+void EmbeddedView::EnsureAtmosphere() {
+    if (navigator_.atmosphere || !navigator_.renderWindow) return;
+    navigator_.atmosphere = std::make_unique<Welkin::Atmosphere>();
+    const int code = navigator_.atmosphere->Initialize(0, "res/welkin", true, nullptr);
+    if (code != 0 && Ogre::LogManager::getSingletonPtr())
+        Ogre::LogManager::getSingleton().logMessage(
+            "EmbeddedView, " + std::to_string(__LINE__) +
+            ", EmbeddedView::EnsureAtmosphere() -> Welkin lib couldn't be initialized. error code : " +
+            std::to_string(code));
+}
 
 void EmbeddedView::NotifyResized() {
     if (!navigator_.renderWindow) return;

@@ -23,7 +23,7 @@ void QxRenderQueueListener::renderQueueEnded(Ogre::uint8 queueGroupId, const Ogr
     context.shadowScheme = GetRenderingMan().GetShadowScheme();
     context.invocation = invocation;
     context.backgroundSimulation = document_.settings().backgroundSimulation;
-    context.hasAtmosphere = atmosphere != nullptr;
+    context.hasAtmosphere = atmosphere != nullptr && atmosphere->IsInitialized();
     const SkyDrawStep step = DecideSkyDrawStep(context);
     if (step == SkyDrawStep::None) return;
 

@@ -79,6 +79,22 @@ void BM_BeginFrameStillClock(benchmark::State& state) {
 }
 BENCHMARK(BM_BeginFrameStillClock)->Unit(benchmark::kMicrosecond);
 
+// The engine's own CPU side of a whole frame, BeginFrame + EndFrame with a
+// running clock, without the drawing (which sky_draw_bench measures on GL).
+void BM_BeginAndEndFrameRunningClock(benchmark::State& state) {
+    auto a = MakeAtmosphere();
+    LocalTime t = StartTime();
+    for (auto _ : state) {
+        t.seconds += 2.0;
+        if (t.seconds >= 3600.0) t.seconds = 0.0;
+        a->GetConditions().SetTime(t);
+        a->BeginFrame(true);
+        a->EndFrame(true, true);
+        benchmark::DoNotOptimize(QueryLights(*a));
+    }
+}
+BENCHMARK(BM_BeginAndEndFrameRunningClock)->Unit(benchmark::kMicrosecond);
+
 void BM_EphemerisUpdate(benchmark::State& state) {
     Ephemeris e;
     LocalTime t = StartTime();

@@ -104,6 +104,17 @@ TEST_F(AtmosphereTest, ProcessWideResourcesLiveAsLongAsAnInstance) {
     }
     EXPECT_EQ(Atmosphere::GetRandomNumberGenerator(), nullptr);
     EXPECT_EQ(Atmosphere::GetResourcePath(), "");
+    // So is the configuration store, once the last one that loaded it goes.
+    {
+        Atmosphere a;
+        ASSERT_EQ(a.Initialize(0, kShippedResources, true, nullptr), Atmosphere::kOk);
+        {
+            Atmosphere b;
+            ASSERT_EQ(b.Initialize(0, kShippedResources, true, nullptr), Atmosphere::kOk);
+        }
+        EXPECT_GT(Configuration::Size(), 100u);
+    }
+    EXPECT_EQ(Configuration::Size(), 0u);
 }
 
 TEST_F(AtmosphereTest, FrameHandsTransposedMatricesAndRejectsNegativeSkyBox) {
