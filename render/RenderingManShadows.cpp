@@ -247,7 +247,7 @@ void RenderingMan::SetShadowTexturesLive(bool live, const std::string& viewportN
             bool draw = live;
             if (live && light.dynamicShadow && shadowsDrawnThisFrame_ && DynamicShadowStill(light, *camera))
                 draw = false;
-            if (!light.dynamicShadow) shadowMapsBlurred = false;
+            if (live && !light.dynamicShadow) shadowMapsBlurred = false;
             for (int f = 0; f < faces; ++f) {
                 Ogre::Viewport* shadowViewport = ShadowViewport(*scene, std::size_t(first + f));
                 if (!shadowViewport) continue;

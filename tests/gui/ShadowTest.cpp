@@ -247,3 +247,28 @@ TEST_F(ShadowTest, SchemesAndTexturesFollowTheRenderingMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture's second object set: the sun off, a lamp beside the box that
+// casts shadows through the six faces of its cube.
+TEST_F(ShadowTest, APointLightCastsShadowsThroughItsSixFaces) {
+    Mode() = 0;
+    Document().SelectObjectSet(1);
+    ASSERT_EQ(Document().currentObjectSet(), 1);
+    const ShadowLayout& layout = GetRenderingMan().shadowLayout();
+    EXPECT_EQ(layout.textureSizes, std::vector<unsigned>(6, 256));
+    Render();
+    Render();
+    // The ground is lit per vertex, which spreads the lamp's light thinly:
+    // the shaded ground is compared with itself unshaded.
+    const int shaded = Brightness(kShadowedGround);
+    GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(ProgramDirectory() + "shadow-lamp.png");
+    Mode() = 3;
+    Render();
+    const int unshaded = Brightness(kShadowedGround);
+    EXPECT_LT(shaded * 100, unshaded * 85) << "the lamp's light passes the box";
+    EXPECT_TRUE(GetRenderingMan().shadowMapsBlurred);
+}
+
+}  // namespace
