@@ -2,7 +2,7 @@
 
 #include <OgreLight.h>
 #include <OgreSceneManager.h>
-#include <OgreShadowCameraSetupLiSPSM.h>
+#include <OgreShadowCameraSetup.h>
 
 #include "PointLightShadowCameraSetup.h"
 
@@ -95,7 +95,7 @@ Ogre::Light* CreateEngineLight(Ogre::SceneManager& scene, SceneLight& record, co
             // Directional light does not fade; the range only scales the
             // depths in its shadow map.
             attenuate(RangeAround(sceneBounds, Vector3f{}));
-            light->setCustomShadowCameraSetup(Ogre::ShadowCameraSetupPtr(new Ogre::LiSPSMShadowCameraSetup()));
+            light->setCustomShadowCameraSetup(Ogre::DefaultShadowCameraSetup::create());
             break;
         case kSpotLight:
             light->setType(Ogre::Light::LT_SPOTLIGHT);
@@ -103,12 +103,14 @@ Ogre::Light* CreateEngineLight(Ogre::SceneManager& scene, SceneLight& record, co
             attenuate(RangeAround(sceneBounds, record.position));
             light->setDirection(ToOgre(record.direction));
             light->setSpotlightRange(Ogre::Radian(record.spotInner), Ogre::Radian(record.spotOuter), record.spotFalloff);
-            if (record.name == "MainLight") {
-                attenuate(record.range);
-                light->setCustomShadowCameraSetup(Ogre::ShadowCameraSetupPtr(new Ogre::LiSPSMShadowCameraSetup()));
-            } else {
-                light->setCustomShadowCameraSetup(Ogre::DefaultShadowCameraSetup::create());
-            }
+            if (record.name == "MainLight") attenuate(record.range);
+            // Every light sees through its own frustum. The engine's
+            // light-space perspective set-up aborts the program when the
+            // viewer's frustum and the scene do not overlap as it expects
+            // (a walk inside a house did), and a frustum that does not
+            // follow the viewer lets the sun's map be reused while only the
+            // viewer moves.
+            light->setCustomShadowCameraSetup(Ogre::DefaultShadowCameraSetup::create());
             break;
         default:  // point
             light->setType(Ogre::Light::LT_POINT);

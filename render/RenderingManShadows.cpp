@@ -6,7 +6,6 @@
 #include <OgreCompositorInstance.h>
 #include <OgreCompositorManager.h>
 #include <OgreHardwarePixelBuffer.h>
-#include <OgreShadowCameraSetupLiSPSM.h>
 
 #include <algorithm>
 
@@ -78,7 +77,7 @@ void RenderingMan::SetUpShadows() {
     std::vector<SceneLight>* lights = host_->CurrentLights();
     if (shaderLevel >= 200) {
         scene->setShadowTextureSelfShadow(true);
-        scene->setShadowCameraSetup(Ogre::LiSPSMShadowCameraSetup::create());
+        scene->setShadowCameraSetup(Ogre::DefaultShadowCameraSetup::create());
         scene->setShadowTextureCasterMaterial(Ogre::MaterialManager::getSingleton().getByName(
             "shadow_caster", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME));
         if (lights) ReorderShadowLights(*lights);
@@ -233,6 +232,10 @@ void RenderingMan::SetShadowTexturesLive(bool live, const std::string& viewportN
             ConfigureShadowTextures(*scene, *lights);
         shadowsDrawnThisFrame_ = viewport->getShadowsEnabled();
     }
+    // The shadow cameras take the viewer's camera for their levels of detail
+    // when the engine prepares them; until then a reused texture's viewport
+    // may still name a camera of the textures it replaced, so it is not
+    // touched here.
     Ogre::Camera* camera = viewport->getCamera();
     for (std::size_t i = 0; i < lights->size(); ++i) {
         SceneLight& light = (*lights)[i];
@@ -254,7 +257,6 @@ void RenderingMan::SetShadowTexturesLive(bool live, const std::string& viewportN
                 shadowViewport->getTarget()->setAutoUpdated(draw);
                 shadowViewport->setAutoUpdated(draw);
                 shadowViewport->setClearEveryFrame(draw, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL);
-                shadowViewport->getCamera()->setLodCamera(camera);
                 if (draw && shadowsDrawnThisFrame_) ++shadowMapRenders_;
             }
             if (setup) setup->SetLive(draw);

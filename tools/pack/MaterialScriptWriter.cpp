@@ -19,61 +19,13 @@ std::string Numbers(std::initializer_list<float> values) {
 void MaterialScriptWriter::Add(const std::string& materialName, const PackMaterial& material,
                                const std::string& textureName) {
     script_ += "material " + materialName + "\n{\n";
-    AddFixedTechnique(material, textureName, "fixed");
-    // Lines and see-through materials are not shadow receivers.
-    const bool receives = !material.lines && material.opacity >= 1;
-    for (const char* scheme : {"shadowmap", "shadowmap_sm2"}) {
-        if (receives)
-            AddReceiverTechnique(material, textureName, scheme);
-        else
-            AddFixedTechnique(material, textureName, scheme);
-    }
+    AddFixedTechnique(material, textureName);
     script_ += "}\n\n";
 }
 
-void MaterialScriptWriter::AddColours(const PackMaterial& m) {
+void MaterialScriptWriter::AddFixedTechnique(const PackMaterial& m, const std::string& textureName) {
     std::string& s = script_;
-    s += "            ambient " + Numbers({m.ambient[0], m.ambient[1], m.ambient[2]}) + "\n";
-    s += "            diffuse " + Numbers({m.diffuse[0], m.diffuse[1], m.diffuse[2], m.opacity}) + "\n";
-    if (m.shininess > 0 && (m.specular[0] + m.specular[1] + m.specular[2]) > 0)
-        s += "            specular " + Numbers({m.specular[0], m.specular[1], m.specular[2], 1, m.shininess}) + "\n";
-    s += "            emissive " + Numbers({m.emissive[0], m.emissive[1], m.emissive[2]}) + "\n";
-}
-
-void MaterialScriptWriter::AddReceiverTechnique(const PackMaterial& m, const std::string& textureName,
-                                                const std::string& scheme) {
-    std::string& s = script_;
-    s += "    technique " + scheme + "\n    {\n        scheme " + scheme + "\n        pass\n        {\n";
-    AddColours(m);
-    const bool alphaTested = m.alphaTested && !textureName.empty();
-    if (alphaTested) s += "            alpha_rejection greater_equal 128\n";
-    if (m.twoSided || alphaTested) s += "            cull_hardware none\n";
-    s += "            max_lights 8\n";
-    s += "            vertex_program_ref Tessarine/ShadowReceiverVS\n            {\n            }\n";
-    const bool textured = !textureName.empty();
-    // Untextured materials draw with the plain program, whose shadow maps
-    // start at the first unit.
-    s += std::string("            fragment_program_ref ") +
-         (textured ? "Tessarine/ShadowReceiverFP" : "Tessarine/ShadowReceiverPlainFP") + "\n            {\n";
-    if (alphaTested) s += "                param_named alphaReject float 0.502\n";
-    s += "            }\n";
-    if (textured) {
-        s += "            texture_unit\n            {\n";
-        s += "                texture_alias DiffuseMap\n";
-        s += "                texture " + textureName + "\n";
-        s += "            }\n";
-    }
-    // The shadow maps of the lights, bound by the engine in light order.
-    for (int i = 0; i < 8; ++i)
-        s += "            texture_unit\n            {\n                content_type shadow\n"
-             "                tex_address_mode clamp\n                filtering linear linear none\n            }\n";
-    s += "        }\n    }\n";
-}
-
-void MaterialScriptWriter::AddFixedTechnique(const PackMaterial& m, const std::string& textureName,
-                                             const std::string& scheme) {
-    std::string& s = script_;
-    s += "    technique " + scheme + "\n    {\n        scheme " + scheme + "\n        pass\n        {\n";
+    s += "    technique fixed\n    {\n        scheme fixed\n        pass\n        {\n";
     if (m.lines) {
         // Drawn edges: flat dark lines pulled slightly towards the viewer so
         // they win the depth test against the faces they lie on.
@@ -85,7 +37,11 @@ void MaterialScriptWriter::AddFixedTechnique(const PackMaterial& m, const std::s
         s += "            }\n        }\n    }\n";
         return;
     }
-    AddColours(m);
+    s += "            ambient " + Numbers({m.ambient[0], m.ambient[1], m.ambient[2]}) + "\n";
+    s += "            diffuse " + Numbers({m.diffuse[0], m.diffuse[1], m.diffuse[2], m.opacity}) + "\n";
+    if (m.shininess > 0 && (m.specular[0] + m.specular[1] + m.specular[2]) > 0)
+        s += "            specular " + Numbers({m.specular[0], m.specular[1], m.specular[2], 1, m.shininess}) + "\n";
+    s += "            emissive " + Numbers({m.emissive[0], m.emissive[1], m.emissive[2]}) + "\n";
     if (m.opacity < 1) {
         s += "            scene_blend alpha_blend\n";
         s += "            depth_write off\n";

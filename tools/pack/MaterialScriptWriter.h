@@ -1,8 +1,7 @@
 // Material scripts for the scene archive. Each material gets one technique
-// per material scheme the viewer renders with: the fixed-function scheme
-// "fixed", and the shadow-map schemes "shadowmap" and "shadowmap_sm2",
-// whose techniques draw with the viewer's shadow receiver programs (unlit
-// and blended materials take the fixed-function pass there too).
+// per material scheme the viewer renders with; the fixed-function scheme
+// "fixed" is written now, and techniques for further schemes (the shadow
+// map ones) are added here as separate technique writers.
 #pragma once
 
 #include <string>
@@ -18,9 +17,7 @@ public:
     const std::string& Script() const { return script_; }
 
 private:
-    void AddFixedTechnique(const PackMaterial& material, const std::string& textureName, const std::string& scheme);
-    void AddReceiverTechnique(const PackMaterial& material, const std::string& textureName, const std::string& scheme);
-    void AddColours(const PackMaterial& material);
+    void AddFixedTechnique(const PackMaterial& material, const std::string& textureName);
 
     std::string script_;
 };
