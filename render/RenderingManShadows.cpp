@@ -88,8 +88,8 @@ void RenderingMan::SetUpShadows() {
         // The receivers are part of the scene's own materials.
         if (scene->getShadowTechnique() != Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED)
             scene->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
-        if (lights) ConfigureShadowTextures(*scene, *lights);
         DeriveShadowTechniques(shadowScheme);
+        if (lights) ConfigureShadowTextures(*scene, *lights);
     }
     shadowMapsBlurred = false;
     frameRendered = false;
@@ -145,6 +145,8 @@ void RenderingMan::ConfigureShadowTextures(Ogre::SceneManager& scene, std::vecto
     dynamicShadowPose_.clear();
     shadowMapsToBlur_.clear();
     shadowMapRenders_ = 0;
+    // The cheapest receiving program that can read this layout.
+    SelectReceiverPrograms(shadowScheme, ChooseReceiverVariant(shadowLayout_));
 }
 
 void RenderingMan::InvalidateShadowMaps() {

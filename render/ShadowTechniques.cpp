@@ -44,14 +44,50 @@ void BuildReceiverPass(Ogre::Pass& pass) {
 
     pass.setMaxSimultaneousLights(8);
     pass.setVertexProgram("Tessarine/ShadowReceiverVS");
-    pass.setFragmentProgram(textured ? "Tessarine/ShadowReceiverFP" : "Tessarine/ShadowReceiverPlainFP");
+    pass.setFragmentProgram(ReceiverFragmentProgram(textured, ReceiverVariant::AnyLayout));
     if (pass.getAlphaRejectFunction() != Ogre::CMPF_ALWAYS_PASS) {
         const float reject = std::max(1.0f, float(pass.getAlphaRejectValue())) / 255.0f;
         pass.getFragmentProgramParameters()->setNamedConstant("alphaReject", reject);
     }
 }
 
+constexpr const char* kReceiverProgramPrefix = "Tessarine/ShadowReceiver";
+
+std::vector<Ogre::MaterialPtr> AllMaterials() {
+    std::vector<Ogre::MaterialPtr> materials;
+    auto resources = Ogre::MaterialManager::getSingleton().getResourceIterator();
+    while (resources.hasMoreElements())
+        materials.push_back(Ogre::static_pointer_cast<Ogre::Material>(resources.getNext()));
+    return materials;
+}
+
 }  // namespace
+
+std::string ReceiverFragmentProgram(bool textured, ReceiverVariant variant) {
+    std::string name = std::string(kReceiverProgramPrefix) + (textured ? "" : "Plain");
+    if (variant == ReceiverVariant::OneMap) name += "One";
+    if (variant == ReceiverVariant::FourMaps) name += "Four";
+    return name + "FP";
+}
+
+void SelectReceiverPrograms(const std::string& scheme, ReceiverVariant variant) {
+    for (const Ogre::MaterialPtr& material : AllMaterials()) {
+        for (Ogre::Technique* technique : material->getTechniques()) {
+            if (technique->getSchemeName() != scheme || technique->getNumPasses() != 1) continue;
+            Ogre::Pass* pass = technique->getPass(0);
+            if (!pass->hasFragmentProgram() || pass->getFragmentProgramName().rfind(kReceiverProgramPrefix, 0) != 0)
+                continue;
+            const bool textured = pass->getNumTextureUnitStates() > kReceiverShadowUnits;
+            const std::string wanted = ReceiverFragmentProgram(textured, variant);
+            if (pass->getFragmentProgramName() == wanted) continue;
+            float reject = 0;
+            pass->getFragmentProgramParameters()->_readRawConstants(
+                pass->getFragmentProgramParameters()->getConstantDefinition("alphaReject").physicalIndex, 1, &reject);
+            pass->setFragmentProgram(wanted);
+            if (reject > 0) pass->getFragmentProgramParameters()->setNamedConstant("alphaReject", reject);
+        }
+    }
+}
 
 Ogre::Technique* DeriveShadowTechnique(Ogre::Material& material, const std::string& scheme) {
     if (HasScheme(material, scheme)) return nullptr;
@@ -68,14 +104,9 @@ Ogre::Technique* DeriveShadowTechnique(Ogre::Material& material, const std::stri
 }
 
 unsigned DeriveShadowTechniques(const std::string& scheme) {
-    // Collected first: deriving changes no map entry, but keeps the walk
-    // apart from whatever compiling a material may load.
-    std::vector<Ogre::MaterialPtr> materials;
-    auto resources = Ogre::MaterialManager::getSingleton().getResourceIterator();
-    while (resources.hasMoreElements())
-        materials.push_back(Ogre::static_pointer_cast<Ogre::Material>(resources.getNext()));
+    // Collected first: compiling a material may load others.
     unsigned added = 0;
-    for (const Ogre::MaterialPtr& material : materials)
+    for (const Ogre::MaterialPtr& material : AllMaterials())
         if (DeriveShadowTechnique(*material, scheme)) ++added;
     return added;
 }

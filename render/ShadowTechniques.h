@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "ShadowTextureLayout.h"
+
 namespace Ogre {
 class Material;
 class Technique;
@@ -26,3 +28,9 @@ Ogre::Technique* DeriveShadowTechnique(Ogre::Material& material, const std::stri
 // Derives the technique for every material the engine knows. Returns the
 // number of techniques added.
 unsigned DeriveShadowTechniques(const std::string& scheme);
+
+// The receiving fragment program of a textured or plain material.
+std::string ReceiverFragmentProgram(bool textured, ReceiverVariant variant);
+
+// Gives every derived receiving pass of `scheme` the program of `variant`.
+void SelectReceiverPrograms(const std::string& scheme, ReceiverVariant variant);

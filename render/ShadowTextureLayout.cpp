@@ -40,3 +40,16 @@ ShadowLayout ComputeShadowLayout(const std::vector<ShadowLightInfo>& lights, boo
     }
     return layout;
 }
+
+ReceiverVariant ChooseReceiverVariant(const ShadowLayout& layout) {
+    int casters = 0;
+    for (std::size_t i = 0; i < layout.textureCount.size(); ++i) {
+        if (layout.textureCount[i] == 0) continue;
+        // One map each, handed out in light order: the map's unit is the
+        // light's place among the shadowed lights.
+        if (layout.textureCount[i] != 1 || layout.firstTexture[i] != casters) return ReceiverVariant::AnyLayout;
+        ++casters;
+    }
+    if (casters <= 1) return ReceiverVariant::OneMap;
+    return casters <= 4 ? ReceiverVariant::FourMaps : ReceiverVariant::AnyLayout;
+}

@@ -43,3 +43,9 @@ std::vector<std::size_t> ShadowLightOrder(const std::vector<ShadowLightInfo>& li
 // (simple rendering mode or an older card) only one texture exists, and it
 // goes to the first light that gets a texture.
 ShadowLayout ComputeShadowLayout(const std::vector<ShadowLightInfo>& lights, bool everyLight);
+
+// Which receiving program a layout needs: one that finds any light's maps
+// (point lights' faces included), or one for a single light with one map,
+// or one for up to four lights with one map each in order.
+enum class ReceiverVariant { AnyLayout, OneMap, FourMaps };
+ReceiverVariant ChooseReceiverVariant(const ShadowLayout& layout);

@@ -66,6 +66,9 @@ int main() {
     Ogre::Root root("", "", "");
     for (const char* plugin : {"Plugin_OctreeSceneManager", "RenderSystem_GL", "Codec_FreeImage"})
         root.loadPlugin(std::string(TESSARINE_OGRE_PLUGIN_DIR) + "/" + plugin);
+    // The manager measures the shader level from the window's context, which
+    // it does not make here: the level of the software GL this runs on.
+    if (!std::getenv("TESSARINE_SHADER_LEVEL")) setenv("TESSARINE_SHADER_LEVEL", "400", 1);
     RenderingMan& manager = GetRenderingMan();
     DocumentHost host;
     manager.SetHost(&host);
@@ -111,10 +114,13 @@ int main() {
 
     constexpr int kRounds = 15;
     double on, off, first, movingStop, movingOff;
+    unsigned stillMapRenders = 0;
     std::vector<double> onTimes, offTimes, firstTimes, stopTimes, movingOffTimes;
     for (int round = 0; round < kRounds; ++round) {
         render(0, false);  // settle: the sun's map matches this pose
+        const unsigned before = manager.shadowMapRenders();
         onTimes.push_back(MedianMs(3, [&] { render(0, false); }));
+        stillMapRenders += manager.shadowMapRenders() - before;
         offTimes.push_back(MedianMs(3, [&] { render(3, false); }));
         firstTimes.push_back(MedianMs(1, [&] {
             manager.InvalidateShadowMaps();
@@ -145,10 +151,17 @@ int main() {
               << manager.shadowLayout().textureSizes.size() << " shadow textures\n"
               << "still frame, shadows off:            " << off << " ms\n"
               << "still frame, shadows on (cached):    " << on << " ms  ratio " << on / off << " (goal <= 1.15)\n"
+              << "  shadow maps drawn in " << kRounds * 3 << " still frames: " << stillMapRenders << "\n"
               << "first frame after a light change:    " << first << " ms  ratio " << first / off << "\n"
               << "moving frame, shadows off:           " << movingOff << " ms\n"
               << "moving frame, On When Stop:          " << movingStop << " ms  ratio " << movingStop / movingOff
               << " (goal <= 1.05)\n";
+    // The still frame with shadows, to look at.
+    render(0, false);
+    render(0, false);
+    const std::string picture = std::string(TESSARINE_BINARY_DIR) + "/bench_shadow_frames.png";
+    window->writeContentsToFile(picture);
+    std::cout << "frame with shadows: " << picture << "\n";
     manager.Reset();
     return 0;
 }

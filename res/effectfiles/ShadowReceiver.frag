@@ -10,7 +10,6 @@ uniform vec4 ambientLight;
 uniform vec4 surfaceAmbient;
 uniform vec4 surfaceDiffuse;
 uniform vec4 surfaceEmissive;
-uniform vec4 fogParams;
 uniform vec4 fogColour;
 uniform vec3 cameraPosition;
 uniform float alphaReject;
@@ -46,9 +45,10 @@ varying vec3 freeDiffuse;
 varying vec3 freeSpecular;
 varying vec3 shadedDiffuse[4];
 varying vec3 shadedSpecular[4];
+varying vec4 shadowCoord0;
+varying float fogFactor;
 
 #include "ShadowCommon.glsl"
-#include "ShadowFog.glsl"
 
 // One matrix per shadow texture unit: the engine sets them one by one.
 mat4 TextureViewProj(int unit)
@@ -88,11 +88,12 @@ float Visibility(vec2 moments, float depth)
     return clamp((upper - 0.25) / 0.75, 0.0, 1.0);
 }
 
-float ShadowTerm(int light, vec4 shadowing)
+// Any light: its first map and its number of maps (the six faces of a
+// point light are told apart by their cameras' matrices).
+float ShadowTerm(int light, vec4 shadowing, float depth)
 {
     int first = int(shadowing.x + 0.5);
     int count = int(shadowing.y + 0.5);
-    float depth = LightDepth(worldPosition, lightPosition[light], lightAttenuation[light]);
     for (int face = 0; face < 6; ++face) {
         if (face >= count) break;
         int unit = first + face;
@@ -106,6 +107,38 @@ float ShadowTerm(int light, vec4 shadowing)
     return 1.0;
 }
 
+// The common case, without looking the unit up: the light's one map is in
+// the unit of the light's own number (every light before it has one map).
+float SingleMap(sampler2D map, vec4 p, float depth)
+{
+    if (p.w <= 0.0) return 1.0;
+    vec2 st = p.xy / p.w;
+    if (st.x < 0.0 || st.x > 1.0 || st.y < 0.0 || st.y > 1.0) return 1.0;
+    return Visibility(texture2D(map, st).ra, depth);
+}
+
+#ifdef SHADOWED_LIGHTS
+// Only the first SHADOWED_LIGHTS lights have maps, one each, in the units of
+// their own numbers: the software rasteriser pays for every path a shader
+// holds, so this common case has a program of its own.
+float Shadow(int light, vec4 shadowing, sampler2D map, mat4 viewProj)
+{
+    float depth = LightDepth(worldPosition, lightPosition[light], lightAttenuation[light]);
+    vec4 p = light == 0 ? shadowCoord0 : viewProj * vec4(worldPosition, 1.0);
+    return SingleMap(map, p, depth);
+}
+#else
+float Shadow(int light, vec4 shadowing, sampler2D map, mat4 viewProj)
+{
+    float depth = LightDepth(worldPosition, lightPosition[light], lightAttenuation[light]);
+    if (shadowing.y < 1.5 && abs(shadowing.x - float(light)) < 0.5) {
+        vec4 p = light == 0 ? shadowCoord0 : viewProj * vec4(worldPosition, 1.0);
+        return SingleMap(map, p, depth);
+    }
+    return ShadowTerm(light, shadowing, depth);
+}
+#endif
+
 void main()
 {
 #ifdef PLAIN
@@ -117,18 +150,32 @@ void main()
 
     vec3 diffuse = freeDiffuse;
     vec3 specular = freeSpecular;
-    vec4 shadowing[4];
-    shadowing[0] = lightShadowing0;
-    shadowing[1] = lightShadowing1;
-    shadowing[2] = lightShadowing2;
-    shadowing[3] = lightShadowing3;
-    for (int k = 0; k < 4; ++k) {
-        if (shadowing[k].y <= 0.0) continue;
-        float visible = ShadowTerm(k, shadowing[k]);
-        diffuse += shadedDiffuse[k] * visible;
-        specular += shadedSpecular[k] * visible;
+    if (lightShadowing0.y > 0.0) {
+        float visible = Shadow(0, lightShadowing0, shadowMap0, texViewProj0);
+        diffuse += shadedDiffuse[0] * visible;
+        specular += shadedSpecular[0] * visible;
     }
+#if !defined(SHADOWED_LIGHTS) || SHADOWED_LIGHTS > 1
+    if (lightShadowing1.y > 0.0) {
+        float visible = Shadow(1, lightShadowing1, shadowMap1, texViewProj1);
+        diffuse += shadedDiffuse[1] * visible;
+        specular += shadedSpecular[1] * visible;
+    }
+#endif
+#if !defined(SHADOWED_LIGHTS) || SHADOWED_LIGHTS > 2
+    if (lightShadowing2.y > 0.0) {
+        float visible = Shadow(2, lightShadowing2, shadowMap2, texViewProj2);
+        diffuse += shadedDiffuse[2] * visible;
+        specular += shadedSpecular[2] * visible;
+    }
+#endif
+#if !defined(SHADOWED_LIGHTS) || SHADOWED_LIGHTS > 3
+    if (lightShadowing3.y > 0.0) {
+        float visible = Shadow(3, lightShadowing3, shadowMap3, texViewProj3);
+        diffuse += shadedDiffuse[3] * visible;
+        specular += shadedSpecular[3] * visible;
+    }
+#endif
     vec3 colour = texel.rgb * (ambientLight.rgb * surfaceAmbient.rgb + diffuse) + surfaceEmissive.rgb + specular;
-    float fog = FogFactor(fogParams, distance(cameraPosition, worldPosition));
-    gl_FragColor = vec4(mix(fogColour.rgb, colour, fog), surfaceDiffuse.a * texel.a);
+    gl_FragColor = vec4(mix(fogColour.rgb, colour, fogFactor), surfaceDiffuse.a * texel.a);
 }

@@ -21,6 +21,8 @@ uniform vec4 lightShadowing3;
 uniform vec4 surfaceDiffuse;
 uniform vec4 surfaceSpecular;
 uniform float surfaceShininess;
+uniform mat4 texViewProj0;
+uniform vec4 fogParams;
 
 varying vec3 worldPosition;
 varying vec2 uv;
@@ -28,6 +30,12 @@ varying vec3 freeDiffuse;
 varying vec3 freeSpecular;
 varying vec3 shadedDiffuse[4];
 varying vec3 shadedSpecular[4];
+// Where the vertex falls in the first shadow map, and how clear of fog it
+// is: both vary linearly over a triangle, so the fragments only interpolate.
+varying vec4 shadowCoord0;
+varying float fogFactor;
+
+#include "ShadowFog.glsl"
 
 bool HasShadowMap(int i)
 {
@@ -43,6 +51,8 @@ void main()
     gl_Position = worldViewProj * gl_Vertex;
     worldPosition = (world * gl_Vertex).xyz;
     uv = gl_MultiTexCoord0.xy;
+    shadowCoord0 = texViewProj0 * vec4(worldPosition, 1.0);
+    fogFactor = FogFactor(fogParams, distance(cameraPosition, worldPosition));
     vec3 normal = normalize(mat3(inverseTransposeWorld) * gl_Normal);
     vec3 toEye = normalize(cameraPosition - worldPosition);
 

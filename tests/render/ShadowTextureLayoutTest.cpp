@@ -56,3 +56,17 @@ TEST(ShadowTextureLayout, NoCastersNoTextures) {
     EXPECT_TRUE(ComputeShadowLayout(lights, true).textureSizes.empty());
     EXPECT_TRUE(ComputeShadowLayout({}, true).textureSizes.empty());
 }
+
+TEST(ShadowTextureLayout, TheReceiverProgramIsTheCheapestThatReadsTheLayout) {
+    const auto variant = [](const std::vector<ShadowLightInfo>& lights) {
+        return ChooseReceiverVariant(ComputeShadowLayout(lights, true));
+    };
+    EXPECT_EQ(variant({Light("MainLight", 2), Light("HeadLight", 1, false)}), ReceiverVariant::OneMap);
+    EXPECT_EQ(variant({Light("MainLight", 2, false)}), ReceiverVariant::OneMap);
+    EXPECT_EQ(variant({Light("MainLight", 2), Light("Desk", 2), Light("Quiet", 2, false), Light("Hall", 1)}),
+              ReceiverVariant::FourMaps);
+    // A point light's six faces, or more than four maps, need the general program.
+    EXPECT_EQ(variant({Light("MainLight", 2), Light("Lamp", 0)}), ReceiverVariant::AnyLayout);
+    EXPECT_EQ(variant({Light("MainLight", 2), Light("A", 2), Light("B", 2), Light("C", 2), Light("D", 2)}),
+              ReceiverVariant::AnyLayout);
+}
