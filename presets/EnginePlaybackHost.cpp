@@ -1,5 +1,7 @@
 #include "EnginePlaybackHost.h"
 
+#include "SceneLightFactory.h"
+
 #include <Ogre.h>
 
 #include <chrono>
@@ -15,10 +17,6 @@
 
 namespace {
 constexpr const char* kMainViewport = "MainViewport";
-
-Ogre::ColourValue Scaled(const ColourF& c, float factor) {
-    return Ogre::ColourValue(c.r * factor, c.g * factor, c.b * factor, c.a * factor);
-}
 }  // namespace
 
 EnginePlaybackHost::EnginePlaybackHost(IPresetFrame& frame, QxData& document, IQxView& view)
@@ -83,13 +81,7 @@ std::vector<SceneLight>* EnginePlaybackHost::CurrentLights() {
     return set ? &set->lights : nullptr;
 }
 
-void EnginePlaybackHost::ShowLightState(SceneLight& light) {
-    for (Ogre::Light* engineLight : light.engineLights) {
-        engineLight->setDiffuseColour(Scaled(light.diffuse, light.intensity));
-        engineLight->setSpecularColour(Scaled(light.specular, light.intensity));
-        engineLight->setVisible(light.on);
-    }
-}
+void EnginePlaybackHost::ShowLightState(SceneLight& light) { ApplyEngineLightColour(light); }
 
 void EnginePlaybackHost::SetCameraPose(const Vector3f& position, const Quaternionf& orientation) {
     Ogre::SceneNode* node = document_.camera()->getParentSceneNode();
