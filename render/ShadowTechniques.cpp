@@ -78,6 +78,10 @@ void SelectReceiverPrograms(const std::string& scheme, ReceiverVariant variant) 
             if (!pass->hasFragmentProgram() || pass->getFragmentProgramName().rfind(kReceiverProgramPrefix, 0) != 0)
                 continue;
             const bool textured = pass->getNumTextureUnitStates() > kReceiverShadowUnits;
+            // The one-light variant interpolates one light's share only.
+            const std::string vertex = variant == ReceiverVariant::OneMap ? "Tessarine/ShadowReceiverOneVS"
+                                                                          : "Tessarine/ShadowReceiverVS";
+            if (pass->getVertexProgramName() != vertex) pass->setVertexProgram(vertex);
             const std::string wanted = ReceiverFragmentProgram(textured, variant);
             if (pass->getFragmentProgramName() == wanted) continue;
             float reject = 0;

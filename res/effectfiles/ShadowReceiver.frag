@@ -43,8 +43,16 @@ varying vec3 worldPosition;
 varying vec2 uv;
 varying vec3 freeDiffuse;
 varying vec3 freeSpecular;
-varying vec3 shadedDiffuse[4];
-varying vec3 shadedSpecular[4];
+// SHADOWED_LIGHTS given: only that many lights have maps, one each, in the
+// units of their own numbers (SINGLE_MAPS); otherwise any layout of up to
+// four lights' maps.
+#ifdef SHADOWED_LIGHTS
+#define SINGLE_MAPS 1
+#else
+#define SHADOWED_LIGHTS 4
+#endif
+varying vec3 shadedDiffuse[SHADOWED_LIGHTS];
+varying vec3 shadedSpecular[SHADOWED_LIGHTS];
 varying vec4 shadowCoord0;
 varying float fogFactor;
 
@@ -117,7 +125,7 @@ float SingleMap(sampler2D map, vec4 p, float depth)
     return Visibility(texture2D(map, st).ra, depth);
 }
 
-#ifdef SHADOWED_LIGHTS
+#ifdef SINGLE_MAPS
 // Only the first SHADOWED_LIGHTS lights have maps, one each, in the units of
 // their own numbers: the software rasteriser pays for every path a shader
 // holds, so this common case has a program of its own.
@@ -155,21 +163,21 @@ void main()
         diffuse += shadedDiffuse[0] * visible;
         specular += shadedSpecular[0] * visible;
     }
-#if !defined(SHADOWED_LIGHTS) || SHADOWED_LIGHTS > 1
+#if SHADOWED_LIGHTS > 1
     if (lightShadowing1.y > 0.0) {
         float visible = Shadow(1, lightShadowing1, shadowMap1, texViewProj1);
         diffuse += shadedDiffuse[1] * visible;
         specular += shadedSpecular[1] * visible;
     }
 #endif
-#if !defined(SHADOWED_LIGHTS) || SHADOWED_LIGHTS > 2
+#if SHADOWED_LIGHTS > 2
     if (lightShadowing2.y > 0.0) {
         float visible = Shadow(2, lightShadowing2, shadowMap2, texViewProj2);
         diffuse += shadedDiffuse[2] * visible;
         specular += shadedSpecular[2] * visible;
     }
 #endif
-#if !defined(SHADOWED_LIGHTS) || SHADOWED_LIGHTS > 3
+#if SHADOWED_LIGHTS > 3
     if (lightShadowing3.y > 0.0) {
         float visible = Shadow(3, lightShadowing3, shadowMap3, texViewProj3);
         diffuse += shadedDiffuse[3] * visible;

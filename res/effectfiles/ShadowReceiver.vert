@@ -28,8 +28,13 @@ varying vec3 worldPosition;
 varying vec2 uv;
 varying vec3 freeDiffuse;
 varying vec3 freeSpecular;
-varying vec3 shadedDiffuse[4];
-varying vec3 shadedSpecular[4];
+// How many lights keep their share apart: the fewer, the fewer values the
+// rasteriser interpolates (variants for one light and for four).
+#ifndef SHADOWED_LIGHTS
+#define SHADOWED_LIGHTS 4
+#endif
+varying vec3 shadedDiffuse[SHADOWED_LIGHTS];
+varying vec3 shadedSpecular[SHADOWED_LIGHTS];
 // Where the vertex falls in the first shadow map, and how clear of fog it
 // is: both vary linearly over a triangle, so the fragments only interpolate.
 varying vec4 shadowCoord0;
@@ -58,7 +63,7 @@ void main()
 
     freeDiffuse = vec3(0.0);
     freeSpecular = vec3(0.0);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < SHADOWED_LIGHTS; ++k) {
         shadedDiffuse[k] = vec3(0.0);
         shadedSpecular[k] = vec3(0.0);
     }
@@ -88,7 +93,7 @@ void main()
             float highlight = max(dot(normal, normalize(toLight + toEye)), 0.0);
             specular = lightSpecular[i].rgb * surfaceSpecular.rgb * pow(highlight, surfaceShininess) * attenuation;
         }
-        if (i < 4 && HasShadowMap(i)) {
+        if (i < SHADOWED_LIGHTS && HasShadowMap(i)) {
             shadedDiffuse[i] = diffuse;
             shadedSpecular[i] = specular;
         } else {
