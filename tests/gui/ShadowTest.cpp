@@ -3,7 +3,9 @@
 // lit by one spot light from the side. The ground beside the box, on the far
 // side from the light, lies in the box's shadow.
 #include <OgreCamera.h>
+#include <OgreDataStream.h>
 #include <OgreEntity.h>
+#include <OgreImage.h>
 #include <OgreRenderTexture.h>
 #include <OgreSubEntity.h>
 #include <OgreHardwarePixelBuffer.h>
@@ -17,7 +19,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -167,11 +172,28 @@ TEST_F(ShadowTest, TheBoxCastsAShadowWhenShadowsAreOnAndNoneWhenOff) {
     // The fixed pipeline and the shadow receivers light alike.
     EXPECT_NEAR(litOn, litOff, litOff / 5);
 
-    // Saved for the reference: the shaded frame as the test saw it.
+    // The shaded frame against the kept reference, both at a small size that
+    // forgives a few pixels of layout: mean difference under 8 of 255.
     Mode() = 0;
     Render();
     Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
     target->writeContentsToFile(ProgramDirectory() + "shadow-fixture.png");
+    Ogre::Image frame(Ogre::PF_BYTE_RGB, target->getWidth(), target->getHeight()), reference;
+    target->copyContentsToMemory(frame.getPixelBox(), frame.getPixelBox(), Ogre::RenderTarget::FB_AUTO);
+    frame.resize(64, 40);
+    std::ifstream file(std::string(TESSARINE_SOURCE_DIR) + "/tests/gui/fixtures/shadow/reference.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(bytes.data(), bytes.size(), false));
+    reference.load(stream, "png");
+    ASSERT_EQ(reference.getWidth(), 64u);
+    double difference = 0;
+    for (Ogre::uint32 y = 0; y < 40; ++y)
+        for (Ogre::uint32 x = 0; x < 64; ++x) {
+            const Ogre::ColourValue a = frame.getColourAt(x, y, 0), b = reference.getColourAt(x, y, 0);
+            difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        }
+    EXPECT_LT(difference / (64 * 40 * 3) * 255, 8.0) << "the frame differs from tests/gui/fixtures/shadow/reference.png";
 }
 
 TEST_F(ShadowTest, OnWhenStopDropsShadowsFromTheSecondMovingFrameUntilOneFrameAfterTheStop) {
