@@ -10,6 +10,10 @@
 #include "QxData.h"
 #include "atmosphere/Atmosphere.h"
 
+// The sun light is placed on the light itself, as the light factory does, not
+// on a scene node. The engine marks these setters deprecated, not removed.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 namespace {
 constexpr const char* kMainLight = "MainLight";
 constexpr const char* kHeadLight = "HeadLight";
@@ -66,8 +70,8 @@ bool PlaceLight(SceneLight& record, const EnvVector& toSun, const Ogre::AxisAlig
     record.direction = {placement.direction[0], placement.direction[1], placement.direction[2]};
     for (Ogre::Light* light : record.engineLights) {
         if (!light) continue;
-        light->setDirection(record.direction.x, record.direction.y, record.direction.z);
-        light->setPosition(record.position.x, record.position.y, record.position.z);
+        light->setDirection(Ogre::Vector3(record.direction.x, record.direction.y, record.direction.z));
+        light->setPosition(Ogre::Vector3(record.position.x, record.position.y, record.position.z));
     }
     return true;
 }
@@ -109,6 +113,8 @@ bool LightFromComputedSun(SceneLight& record, const BackgroundSetting& row, cons
     const ComputedSun sun = ComputeSun(settings.time, settings.observerLatitude, settings.observerLongitude);
     // Already turned by the sky's azimuth: the light is placed from it as it is.
     const EnvVector toSun = ComputedSunDirection(sun.azimuth, sun.altitude, settings.sunAzimuth);
+    // A time or place that is not a number gives no sun: the light stays as it was.
+    if (!std::isfinite(toSun[0]) || !std::isfinite(toSun[1]) || !std::isfinite(toSun[2])) return false;
     const SunLightColours colours = ComputedSunColours(toSun[1], row.sunLightBrightness, row.sunLightContrast);
     GiveColour(record, Colour(colours.diffuse), false);
     const bool moved = PlaceLight(record, toSun, bounds);

@@ -104,7 +104,11 @@ Ogre::Light* CreateEngineLight(Ogre::SceneManager& scene, SceneLight& record, co
             light->setDirection(ToOgre(record.direction));
             light->setSpotlightRange(Ogre::Radian(record.spotInner), Ogre::Radian(record.spotOuter), record.spotFalloff);
             if (record.name == "MainLight") {
-                attenuate(record.range);
+                // The environment update stands the sun light twice its range
+                // from the centre of the scene: it must reach that far and
+                // across the whole scene beyond.
+                const float radius = sceneBounds.isFinite() ? sceneBounds.getHalfSize().length() : 0.0f;
+                attenuate(2 * record.range + radius);
                 light->setCustomShadowCameraSetup(Ogre::ShadowCameraSetupPtr(new Ogre::LiSPSMShadowCameraSetup()));
             } else {
                 light->setCustomShadowCameraSetup(Ogre::DefaultShadowCameraSetup::create());
