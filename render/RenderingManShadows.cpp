@@ -254,7 +254,9 @@ void RenderingMan::SetShadowTexturesLive(bool live, const std::string& viewportN
                 shadowViewport->getTarget()->setAutoUpdated(draw);
                 shadowViewport->setAutoUpdated(draw);
                 shadowViewport->setClearEveryFrame(draw, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL);
-                shadowViewport->getCamera()->setLodCamera(camera);
+                // Textures laid out anew this frame get their camera only when
+                // the engine first renders shadows into them.
+                if (Ogre::Camera* shadowCamera = shadowViewport->getCamera()) shadowCamera->setLodCamera(camera);
                 if (draw && shadowsDrawnThisFrame_) ++shadowMapRenders_;
             }
             if (setup) setup->SetLive(draw);

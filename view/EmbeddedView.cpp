@@ -205,10 +205,13 @@ void EmbeddedView::UpdateEnvironment() {
 }
 
 // The scene's time runs at its time scale; the sky follows it at once so that
-// the environment update of the same frame sees the new sun.
+// the environment update of the same frame sees the new sun. While rendering
+// is paused (dialogs, playback, capture) the time is not the clock's: a tour
+// sets it frame by frame.
 void EmbeddedView::AdvanceSceneClock(double elapsed) {
     QxData* document = owner_.LoadedDocument();
-    if (document && ::AdvanceSceneClock(document->settings(), elapsed)) PushDateTime();
+    if (!document || owner_.IsRenderingPaused() || owner_.IsOpening()) return;
+    if (::AdvanceSceneClock(document->settings(), elapsed)) PushDateTime();
 }
 
 void EmbeddedView::ReleaseAtmosphere() { navigator_.atmosphere.reset(); }
