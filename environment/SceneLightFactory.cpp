@@ -103,7 +103,13 @@ Ogre::Light* CreateEngineLight(Ogre::SceneManager& scene, SceneLight& record, co
             attenuate(RangeAround(sceneBounds, record.position));
             light->setDirection(ToOgre(record.direction));
             light->setSpotlightRange(Ogre::Radian(record.spotInner), Ogre::Radian(record.spotOuter), record.spotFalloff);
-            if (record.name == "MainLight") attenuate(record.range);
+            if (record.name == "MainLight") {
+                // The environment update stands the sun light twice its range
+                // from the centre of the scene: it must reach that far and
+                // across the whole scene beyond.
+                const float radius = sceneBounds.isFinite() ? sceneBounds.getHalfSize().length() : 0.0f;
+                attenuate(2 * record.range + radius);
+            }
             // Every light sees through its own frustum. The engine's
             // light-space perspective set-up aborts the program when the
             // viewer's frustum and the scene do not overlap as it expects

@@ -20,6 +20,8 @@
 #include "RenderingMan.h"
 #include "UpdateNavigation.h"
 #include "ViewNavigationHost.h"
+#include "EnvironmentUpdate.h"
+#include "SkyAdapter.h"
 #include "atmosphere/Atmosphere.h"
 
 namespace {
@@ -116,7 +118,7 @@ void EmbeddedView::SetUpScene() {
     if (Ogre::Viewport* viewport = navigator_.renderWindow->getViewport(0))
         if (viewport->getMaterialScheme() == Ogre::MaterialManager::DEFAULT_SCHEME_NAME)
             viewport->setMaterialScheme("fixed");
-    navigationHost_ = std::make_unique<ViewNavigationHost>(*document->camera(), navigator_.rayTrace, *document, *this);
+    navigationHost_ = std::make_unique<ViewNavigationHost>(*document->camera(), navigator_.rayTrace, *document, *this, *this);
     UpdateSpeeds();
     EnsureAtmosphere();
     DetachRenderQueueListener();
@@ -179,26 +181,62 @@ void EmbeddedView::UpdateSpeeds() {
                    GetSceneConstants().movementSpeedRef);
 }
 
-// The sky simulation takes the scene's time and place once it runs in the view.
-void EmbeddedView::PushDateTime() {}
-void EmbeddedView::PushLocation() {}
-void EmbeddedView::UpdateEnvironment() {}
+Welkin::Atmosphere* EmbeddedView::WorkingAtmosphere() const {
+    Welkin::Atmosphere* atmosphere = navigator_.atmosphere.get();
+    return atmosphere && atmosphere->IsInitialized() ? atmosphere : nullptr;
+}
+
+void EmbeddedView::PushDateTime() {
+    QxData* document = owner_.LoadedDocument();
+    if (Welkin::Atmosphere* atmosphere = WorkingAtmosphere(); atmosphere && document)
+        ApplySceneTime(*atmosphere, document->settings());
+}
+
+void EmbeddedView::PushLocation() {
+    QxData* document = owner_.LoadedDocument();
+    if (Welkin::Atmosphere* atmosphere = WorkingAtmosphere(); atmosphere && document)
+        ApplySceneLocation(*atmosphere, document->settings());
+}
+
+void EmbeddedView::UpdateEnvironment() {
+    QxData* document = owner_.LoadedDocument();
+    if (!document || !document->sceneManager()) return;
+    UpdateSceneEnvironment(*document, WorkingAtmosphere(), GetRenderingMan().shaderLevel);
+}
+
+// The scene's time runs at its time scale; the sky follows it at once so that
+// the environment update of the same frame sees the new sun. While rendering
+// is paused (dialogs, playback, capture) the time is not the clock's: a tour
+// sets it frame by frame.
+void EmbeddedView::AdvanceSceneClock(double elapsed) {
+    QxData* document = owner_.LoadedDocument();
+    if (!document || owner_.IsRenderingPaused() || owner_.IsOpening()) return;
+    if (::AdvanceSceneClock(document->settings(), elapsed)) PushDateTime();
+}
 
 void EmbeddedView::ReleaseAtmosphere() { navigator_.atmosphere.reset(); }
 
 // The atmosphere draws through its back-end module on the render window's GL
 // context; until the window exists there is nothing to draw on. A failed
 // atmosphere stays attached so that it is not retried every frame; the sky
-// hooks treat it as absent.
+// hooks and the environment update treat it as absent (the light then follows
+// the program's computed sun).
 void EmbeddedView::EnsureAtmosphere() {
     if (navigator_.atmosphere || !navigator_.renderWindow) return;
     navigator_.atmosphere = std::make_unique<Welkin::Atmosphere>();
     const int code = navigator_.atmosphere->Initialize(0, "res/welkin", true, nullptr);
-    if (code != 0 && Ogre::LogManager::getSingletonPtr())
-        Ogre::LogManager::getSingleton().logMessage(
-            "EmbeddedView, " + std::to_string(__LINE__) +
-            ", EmbeddedView::EnsureAtmosphere() -> Welkin lib couldn't be initialized. error code : " +
-            std::to_string(code));
+    if (code != 0) {
+        if (Ogre::LogManager::getSingletonPtr())
+            Ogre::LogManager::getSingleton().logMessage(
+                "EmbeddedView, " + std::to_string(__LINE__) +
+                ", EmbeddedView::EnsureAtmosphere() -> Welkin lib couldn't be initialized. error code : " +
+                std::to_string(code));
+        return;
+    }
+    Welkin::Atmosphere::SetConfigOption("render-offscreen", "yes");
+    navigator_.atmosphere->GetConditions().SetVisibility(100000);
+    PushLocation();
+    PushDateTime();
 }
 
 void EmbeddedView::NotifyResized() {

@@ -56,6 +56,8 @@ public:
     void UpdateEnvironment() override;
     void ReleaseAtmosphere() override;
     void EnsureAtmosphere() override;
+    // Moves the scene time on by `elapsed` real seconds and tells the sky.
+    void AdvanceSceneClock(double elapsed);
     wxWindow* GetWindow() override { return this; }
     void GetClientSize(int& width, int& height) const override { wxPanel::GetClientSize(&width, &height); }
     void SetClientSize(int width, int height) override { wxPanel::SetClientSize(width, height); }
@@ -66,6 +68,8 @@ public:
 
 private:
     void DetachRenderQueueListener();
+    // The atmosphere when it initialised, else null.
+    Welkin::Atmosphere* WorkingAtmosphere() const;
     void PickLightAtAnchor(bool toggle);
     wxRealPoint AnchorInViewport() const;
     bool SceneLoaded() const;

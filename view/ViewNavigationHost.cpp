@@ -7,12 +7,14 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "EmbeddedView.h"
 #include "QxData.h"
 #include "RenderingMan.h"
 #include "SceneConstants.h"
 
-ViewNavigationHost::ViewNavigationHost(Ogre::Camera& camera, RayTrace& rays, QxData& document, wxWindow& view)
-    : CameraNavigationHost(camera, rays), document_(document), view_(view) {}
+ViewNavigationHost::ViewNavigationHost(Ogre::Camera& camera, RayTrace& rays, QxData& document, wxWindow& view,
+                                       EmbeddedView& environment)
+    : CameraNavigationHost(camera, rays), document_(document), view_(view), environment_(environment) {}
 
 const CollisionSlot* ViewNavigationHost::CurrentCollision() {
     ObjectSet* set = document_.CurrentSet();
@@ -84,8 +86,6 @@ void ViewNavigationHost::StoreCameraInDocument() {
     current.fieldOfView = camera_.getFOVy().valueRadians();
 }
 
-// The scene clock and the lighting that follows it belong to the environment
-// update; until the sky simulation runs, the scene's time stands still.
-void ViewNavigationHost::AdvanceSceneClock(double) {}
+void ViewNavigationHost::AdvanceSceneClock(double dt) { environment_.AdvanceSceneClock(dt); }
 
-void ViewNavigationHost::UpdateEnvironment() {}
+void ViewNavigationHost::UpdateEnvironment() { environment_.UpdateEnvironment(); }

@@ -6,11 +6,13 @@
 #include "CameraNavigationHost.h"
 
 class QxData;
+class EmbeddedView;
 class wxWindow;
 
 class ViewNavigationHost : public CameraNavigationHost {
 public:
-    ViewNavigationHost(Ogre::Camera& camera, RayTrace& rays, QxData& document, wxWindow& view);
+    ViewNavigationHost(Ogre::Camera& camera, RayTrace& rays, QxData& document, wxWindow& view,
+                       EmbeddedView& environment);
 
     const CollisionSlot* CurrentCollision() override;
     double Now() override;
@@ -26,4 +28,5 @@ public:
 private:
     QxData& document_;
     wxWindow& view_;
+    EmbeddedView& environment_;  // runs the scene clock and the environment update
 };

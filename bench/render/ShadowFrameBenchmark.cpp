@@ -148,6 +148,7 @@ int main() {
     movingStop = median(stopTimes);
     movingOff = median(movingOffTimes);
     std::cout << "demo at 1280x720, " << window->getStatistics().triangleCount << " triangles, "
+              << window->getStatistics().batchCount << " batches, "
               << manager.shadowLayout().textureSizes.size() << " shadow textures\n"
               << "still frame, shadows off:            " << off << " ms\n"
               << "still frame, shadows on (cached):    " << on << " ms  ratio " << on / off << " (goal <= 1.15)\n"

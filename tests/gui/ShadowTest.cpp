@@ -1,7 +1,11 @@
 // Cached texture shadows in the real frame on the real engine (Mesa's
 // software GL on a private X server), on a small scene: a box on a plane,
 // lit by one spot light from the side. The ground beside the box, on the far
-// side from the light, lies in the box's shadow.
+// side from the light, lies in the box's shadow. The light is the scene's sun
+// light: the fixture's date, place and sky turn put the program's own sun just
+// where it shines from, with the clock stopped, and its sky-box light row
+// (brightness 0.2137, contrast 0.6274) lights the open ground as brightly as
+// the even ambient light of 1 that the shadow mode "off" gives.
 #include <OgreCamera.h>
 #include <OgreDataStream.h>
 #include <OgreEntity.h>

@@ -49,12 +49,16 @@ Image Read(const std::string& path) {
 double blueSky(long blue, long all) { return all > 0 ? double(blue) / all : 0.0; }
 
 // The demo package with the background switched to the simulated sky or off.
+// The sun light follows the sky's sun in one and the program's own sun in the
+// other, so both run with the lights off (shadow mode 3, even ambient light):
+// what is compared is only whether the sky's drawing disturbs the house's.
 std::string DemoPackage(const TempDirectory& folder, bool simulation) {
     const std::string unpacked = folder / (simulation ? "sky" : "plain");
     const std::string package = unpacked + ".zts";
     RunCommand("mkdir -p '" + unpacked + "' && cd '" + unpacked + "' && unzip -q -o '" +
-               std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts' && sed -i 's/^BackgroundSimulation=.*/" +
-               "BackgroundSimulation=" + (simulation ? "1" : "0") + "/' main.cfg && zip -q -r '" + package + "' .");
+               std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts' && sed -i -e 's/^BackgroundSimulation=.*/" +
+               "BackgroundSimulation=" + (simulation ? "1" : "0") + "/' -e 's/^RenderingMode=.*/RenderingMode=3/' " +
+               "main.cfg && zip -q -r '" + package + "' .");
     return package;
 }
 
