@@ -51,6 +51,41 @@ bool HasShadowMap(int i)
     return false;
 }
 
+// One light's share at this vertex, as the fixed pipeline computes it.
+void LightShare(int i, vec3 normal, vec3 toEye, out vec3 diffuse, out vec3 specular)
+{
+    vec3 toLight;
+    float attenuation = 1.0;
+    if (lightPosition[i].w == 0.0) {
+        toLight = normalize(lightPosition[i].xyz);
+    } else {
+        vec3 offset = lightPosition[i].xyz - worldPosition;
+        float d = length(offset);
+        toLight = offset / max(d, 1e-6);
+        vec4 a = lightAttenuation[i];
+        attenuation = 1.0 / max(a.y + a.z * d + a.w * d * d, 1e-6);
+        // Spot lights as the fixed pipeline lights them: nothing outside
+        // the outer cone, the falloff as an exponent inside it.
+        if (spotParams[i].x != 1.0 || spotParams[i].y != 0.0) {
+            float rho = dot(-toLight, normalize(lightDirection[i].xyz));
+            attenuation *= rho < spotParams[i].y ? 0.0 : pow(max(rho, 0.0), spotParams[i].z);
+        }
+    }
+    float lambert = max(dot(normal, toLight), 0.0);
+    diffuse = lightDiffuse[i].rgb * surfaceDiffuse.rgb * lambert * attenuation;
+    specular = vec3(0.0);
+    if (surfaceShininess > 0.0 && lambert > 0.0) {
+        float highlight = max(dot(normal, normalize(toLight + toEye)), 0.0);
+        specular = lightSpecular[i].rgb * surfaceSpecular.rgb * pow(highlight, surfaceShininess) * attenuation;
+    }
+}
+
+#if SHADOWED_LIGHTS > 1
+#define SHADED(i) shadedDiffuse[i < SHADOWED_LIGHTS ? i : 0] = diffuse; shadedSpecular[i < SHADOWED_LIGHTS ? i : 0] = specular;
+#else
+#define SHADED(i) shadedDiffuse[0] = diffuse; shadedSpecular[0] = specular;
+#endif
+
 void main()
 {
     gl_Position = worldViewProj * gl_Vertex;
@@ -67,38 +102,18 @@ void main()
         shadedDiffuse[k] = vec3(0.0);
         shadedSpecular[k] = vec3(0.0);
     }
-    for (int i = 0; i < 8; ++i) {
-        if (float(i) >= lightCount) break;
-        vec3 toLight;
-        float attenuation = 1.0;
-        if (lightPosition[i].w == 0.0) {
-            toLight = normalize(lightPosition[i].xyz);
-        } else {
-            vec3 offset = lightPosition[i].xyz - worldPosition;
-            float d = length(offset);
-            toLight = offset / max(d, 1e-6);
-            vec4 a = lightAttenuation[i];
-            attenuation = 1.0 / max(a.y + a.z * d + a.w * d * d, 1e-6);
-            // Spot lights as the fixed pipeline lights them: nothing outside
-            // the outer cone, the falloff as an exponent inside it.
-            if (spotParams[i].x != 1.0 || spotParams[i].y != 0.0) {
-                float rho = dot(-toLight, normalize(lightDirection[i].xyz));
-                attenuation *= rho < spotParams[i].y ? 0.0 : pow(max(rho, 0.0), spotParams[i].z);
-            }
-        }
-        float lambert = max(dot(normal, toLight), 0.0);
-        vec3 diffuse = lightDiffuse[i].rgb * surfaceDiffuse.rgb * lambert * attenuation;
-        vec3 specular = vec3(0.0);
-        if (surfaceShininess > 0.0 && lambert > 0.0) {
-            float highlight = max(dot(normal, normalize(toLight + toEye)), 0.0);
-            specular = lightSpecular[i].rgb * surfaceSpecular.rgb * pow(highlight, surfaceShininess) * attenuation;
-        }
-        if (i < SHADOWED_LIGHTS && HasShadowMap(i)) {
-            shadedDiffuse[i] = diffuse;
-            shadedSpecular[i] = specular;
-        } else {
-            freeDiffuse += diffuse;
-            freeSpecular += specular;
-        }
+    // Written out light by light: with constant indices the shading
+    // compiler keeps every array access direct.
+    vec3 diffuse, specular;
+#define LIGHT(i) \
+    if (float(i) < lightCount) { \
+        LightShare(i, normal, toEye, diffuse, specular); \
+        if (i < SHADOWED_LIGHTS && HasShadowMap(i)) { \
+            SHADED(i) \
+        } else { \
+            freeDiffuse += diffuse; \
+            freeSpecular += specular; \
+        } \
     }
+    LIGHT(0) LIGHT(1) LIGHT(2) LIGHT(3) LIGHT(4) LIGHT(5) LIGHT(6) LIGHT(7)
 }
