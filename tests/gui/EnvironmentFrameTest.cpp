@@ -24,6 +24,7 @@
 #include "QxData.h"
 #include "RenderingMan.h"
 #include "WorkspaceFiles.h"
+#include "OpenFrameTest.h"
 #include "WxToolkitEnvironment.h"
 #include "atmosphere/Atmosphere.h"
 
@@ -36,23 +37,6 @@ constexpr const char* kMainViewport = "MainViewport";
 [[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
     new WxToolkitEnvironment([] { return new QxApp; }, [] { return ProgramDirectory(); }, "environment_frame_tests"));
 
-// Every modal box is answered at once and recorded.
-class ModalRecorder : public wxModalDialogHook {
-public:
-    ModalRecorder() { Register(); }
-    ~ModalRecorder() override { Unregister(); }
-    std::vector<std::string> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        std::string text = dialog->GetTitle().utf8_string();
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) text += ": " + box->GetMessage().utf8_string();
-        shown.push_back(text);
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 // What one frame showed: the sun light, the ambient light, a lamp and the sky.
 struct Look {
     Ogre::ColourValue sun, ambient;
@@ -61,41 +45,14 @@ struct Look {
     double sky = 0;  // mean brightness (0 to 765) of the top tenth of the view
 };
 
-class EnvironmentFrameTest : public ::testing::Test {
+class EnvironmentFrameTest : public OpenFrameTest {
 protected:
     void SetUp() override {
-        wxConfigBase::Get()->DeleteAll();
-        TakeToolkitAssertions();
-        frame_ = new MainFrame;
-        frame_->Show();
-        Pump();
-        frame_->OpenFile(wxString::FromUTF8(ProgramDirectory()) + "Viewer.zts");
-        ASSERT_TRUE(frame_->IsDocumentOpen()) << "the demo did not open";
-        Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
-        for (int i = 0; i < 100 && target->getWidth() < 200; ++i) {
-            frame_->SendSizeEvent();
-            Pump();
-            usleep(20000);
-        }
-        ASSERT_GE(target->getWidth(), 200u);
-        frame_->renderingPaused = true;
+        OpenFrameTest::SetUp();
+        if (HasFatalFailure()) return;
         Settings().timeScale = 0;
         Settings().renderingMode = 0;
         Settings().autoLightSwitching = true;
-    }
-
-    void TearDown() override {
-        if (frame_) {
-            frame_->Close(false);
-            frame_ = nullptr;
-            wxTheApp->ProcessIdle();
-        }
-        for (const std::string& message : TakeToolkitAssertions()) ADD_FAILURE() << "toolkit assertion: " << message;
-        for (const std::string& box : boxes_.shown) ADD_FAILURE() << "unexpected box: " << box;
-    }
-
-    static void Pump() {
-        for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
     }
 
     SceneSettings& Settings() { return frame_->document()->settings(); }
@@ -127,25 +84,18 @@ protected:
         look.ambient = frame_->document()->sceneManager()->getAmbientLight();
         look.lampVisible = Light("Desk lamp").engineLights.front()->isVisible();
         Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
-        const Ogre::uint32 width = target->getWidth(), height = target->getHeight();
-        std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
-        Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGB, pixels.data());
-        target->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_AUTO);
+        unsigned width = 0, height = 0;
+        const std::vector<int> brightness = ViewBrightness(width, height);
         // Rows come bottom up: the top of the view is the end of the buffer.
         double sum = 0;
         long count = 0;
-        for (Ogre::uint32 y = height - height / 10; y < height; ++y)
-            for (Ogre::uint32 x = 0; x < width; ++x, ++count) {
-                const unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
-                sum += p[0] + p[1] + p[2];
-            }
+        for (unsigned y = height - height / 10; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x, ++count) sum += brightness[std::size_t(y) * width + x];
         look.sky = count ? sum / count : 0;
         target->writeContentsToFile(ProgramDirectory() + picture);
         return look;
     }
 
-    ModalRecorder boxes_;
-    MainFrame* frame_ = nullptr;
 };
 
 double Warmth(const Ogre::ColourValue& c) { return c.r / std::max(c.b, 1e-3f); }

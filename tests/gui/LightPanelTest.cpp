@@ -27,27 +27,10 @@
 #include "MainFrame.h"
 #include "QxData.h"
 #include "WorkspaceFiles.h"
+#include "OpenFrameTest.h"
 #include "WxToolkitEnvironment.h"
 
 namespace {
-
-// Every modal box is answered at once and recorded, so that an error during
-// the open fails the test instead of waiting for a person.
-class ModalRecorder : public wxModalDialogHook {
-public:
-    ModalRecorder() { Register(); }
-    ~ModalRecorder() override { Unregister(); }
-    std::vector<std::string> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        std::string text = dialog->GetTitle().utf8_string();
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) text += ": " + box->GetMessage().utf8_string();
-        shown.push_back(text);
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 template <typename T>
 T* Child(wxWindow* parent) {
@@ -56,34 +39,16 @@ T* Child(wxWindow* parent) {
     return nullptr;
 }
 
-class LightPanelTest : public ::testing::Test {
+class LightPanelTest : public OpenFrameTest {
 protected:
     void SetUp() override {
-        wxConfigBase::Get()->DeleteAll();
-        TakeToolkitAssertions();
-        frame_ = new MainFrame;
-        frame_->Show();
-        Pump();
-        frame_->OpenFile(wxString::FromUTF8(ProgramDirectory()) + "Viewer.zts");
-        ASSERT_TRUE(frame_->IsDocumentOpen());
-        Pump();
+        OpenFrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The panel follows the frame's own frames, as for a user.
+        frame_->renderingPaused = false;
         panel_ = dynamic_cast<LightSettingsPanel*>(frame_->toolPanels.at("LightPanel").panel);
         ASSERT_NE(panel_, nullptr);
         ASSERT_EQ(frame_->LightSelection(), panel_);
-    }
-
-    void TearDown() override {
-        if (frame_) {
-            frame_->Close(false);
-            frame_ = nullptr;
-            wxTheApp->ProcessIdle();
-        }
-        for (const std::string& message : TakeToolkitAssertions()) ADD_FAILURE() << "toolkit assertion: " << message;
-        for (const std::string& box : boxes_.shown) ADD_FAILURE() << "unexpected box: " << box;
-    }
-
-    static void Pump() {
-        for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
     }
 
     int Index(const std::string& name) {
@@ -152,8 +117,6 @@ protected:
         }
     }
 
-    ModalRecorder boxes_;
-    MainFrame* frame_ = nullptr;
     LightSettingsPanel* panel_ = nullptr;
 };
 

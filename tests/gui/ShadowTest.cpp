@@ -44,6 +44,7 @@
 #include "QxData.h"
 #include "RenderingMan.h"
 #include "WorkspaceFiles.h"
+#include "OpenFrameTest.h"
 #include "WxToolkitEnvironment.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QxApp);
@@ -60,24 +61,6 @@ constexpr const char* kMainViewport = "MainViewport";
 const Ogre::Vector3 kShadowedGround(-1.6f, 0, 0.3f);
 const Ogre::Vector3 kLitGround(3.5f, 0, 0.3f);
 
-// Every modal box is answered at once and recorded, so that an error during
-// the open fails the test instead of waiting for a person.
-class ModalRecorder : public wxModalDialogHook {
-public:
-    ModalRecorder() { Register(); }
-    ~ModalRecorder() override { Unregister(); }
-    std::vector<std::string> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        std::string text = dialog->GetTitle().utf8_string();
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) text += ": " + box->GetMessage().utf8_string();
-        shown.push_back(text);
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 // Counts the frames in which a shadow texture's viewport was drawn.
 class ViewportCounter : public Ogre::RenderTargetListener {
 public:
@@ -85,43 +68,12 @@ public:
     int updates = 0;
 };
 
-class ShadowTest : public ::testing::Test {
+class ShadowTest : public OpenFrameTest {
 protected:
-    void SetUp() override {
-        wxConfigBase::Get()->DeleteAll();
-        TakeToolkitAssertions();
-        frame_ = new MainFrame;
-        frame_->Show();
-        Pump();
-        frame_->OpenFile(wxString::FromUTF8(ProgramDirectory()) + "Viewer.zts");
-        ASSERT_TRUE(frame_->IsDocumentOpen()) << "the fixture package did not open";
-        // The render window takes the view's size once the toolkit has laid
-        // the frame out.
-        Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
-        for (int i = 0; i < 100 && target->getWidth() < 200; ++i) {
-            frame_->SendSizeEvent();
-            Pump();
-            usleep(20000);
-        }
-        ASSERT_GE(target->getWidth(), 200u);
-        // The test renders its own frames.
-        frame_->renderingPaused = true;
-    }
-
     void TearDown() override {
         unsetenv(kShaderLevelVariable);
         wxGetApp().simpleRendering = 0;
-        if (frame_) {
-            frame_->Close(false);
-            frame_ = nullptr;
-            wxTheApp->ProcessIdle();
-        }
-        for (const std::string& message : TakeToolkitAssertions()) ADD_FAILURE() << "toolkit assertion: " << message;
-        for (const std::string& box : boxes_.shown) ADD_FAILURE() << "unexpected box: " << box;
-    }
-
-    static void Pump() {
-        for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+        OpenFrameTest::TearDown();
     }
 
     QxData& Document() { return *frame_->document(); }
@@ -142,22 +94,16 @@ protected:
         const auto y = Ogre::uint32((1 - ndc.y) / 2 * target->getHeight());
         EXPECT_LT(x, target->getWidth());
         EXPECT_LT(y, target->getHeight());
-        // The whole frame, as an image is saved: a one-pixel box of a window
-        // is read from the bottom row up.
-        const Ogre::uint32 width = target->getWidth(), height = target->getHeight();
-        std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
-        Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGB, pixels.data());
-        target->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_AUTO);
-        const unsigned char* rgb = &pixels[(std::size_t(y) * width + x) * 3];
-        return rgb[0] + rgb[1] + rgb[2];
+        // The whole frame, as an image is saved (a one-pixel box of a window
+        // is read from the bottom row up).
+        unsigned width = 0, height = 0;
+        return ViewBrightness(width, height)[std::size_t(y) * width + x];
     }
 
     // The ground beside the box keeps only the ambient light: clearly darker
     // than the ground in the light.
     bool Shadowed() { return Brightness(kShadowedGround) * 5 < Brightness(kLitGround) * 3; }
 
-    ModalRecorder boxes_;
-    MainFrame* frame_ = nullptr;
 };
 
 TEST_F(ShadowTest, TheBoxCastsAShadowWhenShadowsAreOnAndNoneWhenOff) {
