@@ -76,9 +76,6 @@ Ogre::Light* CreateEngineLight(Ogre::SceneManager& scene, SceneLight& record, co
             logs->logMessage("SceneLightFactory, " + std::to_string(__LINE__) + ", CreateEngineLight() -> Light \"" +
                              record.name + "\": " + repair);
     Ogre::Light* light = scene.createLight(record.name);
-    light->setVisible(record.on);
-    light->setDiffuseColour(Scaled(record.diffuse, record.intensity));
-    light->setSpecularColour(Scaled(record.specular, record.intensity));
     // No shadow map until the shadow set-up hands one out (first texture, count).
     light->setCustomParameter(0, Ogre::Vector4(0, 0, 0, 0));
 
@@ -128,6 +125,7 @@ Ogre::Light* CreateEngineLight(Ogre::SceneManager& scene, SceneLight& record, co
     light->setCastShadows(record.castShadows);
     record.engineLights.clear();
     record.engineLights.push_back(light);
+    ApplyEngineLightColour(record);
     record.shadowDirty = true;
     record.dynamicShadow = record.type == kSpotLight && record.name == "MainLight";
     return light;
