@@ -256,7 +256,7 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
             d->UpdateLightingAndFading();
         }
     }
-    if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, sky->GetDirectLightColor());
+    if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, ephemeris.get(), sky->GetDirectLightColor());
     frameRate.Tick();
     return true;
 }

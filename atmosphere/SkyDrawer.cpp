@@ -25,6 +25,8 @@ constexpr double kZeroMagnitudeLux = 2.54e-6;
 constexpr double kMoonDiscLuminance = 2500.0;
 // Angular size of the pixel a star's light falls on, radians.
 constexpr double kReferencePixel = 45.0 * 0.017453292519943295 / 720.0;
+// Radius of the ring the eye's lens makes round a point of light, radians.
+constexpr double kLenticularHaloRadius = 2.75 * 0.017453292519943295;
 
 void Identity(double m[16]) {
     for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0 : 0.0;
@@ -82,18 +84,26 @@ SkyDrawer::SkyDrawer(const BackendApi& a, const Basis& b, const std::string& pat
     Configuration::Get("moon-glow-intensity", moonGlowIntensity);
     Configuration::Get("draw-sun-below-horizon", drawSunBelowHorizon);
     Configuration::Get("disable-tone-mapping", disableToneMapping);
-    Configuration::Get("disable-sun-glare", disableSunGlare);
-    Configuration::Get("disable-moon-glare", disableMoonGlare);
     Configuration::Get("star-point-size", starPointSize);
     Configuration::Get("minimum-star-magnitude", minimumStarMagnitude);
     Configuration::Get("star-magnitude-adjustment", starMagnitudeAdjustment);
+    Configuration::Get("sky-simple-shader", simple);
+    resolution = std::clamp(resolution, 2, 1024);
+    ReadGlareOptions();
+}
+
+void SkyDrawer::ReadGlareOptions() {
+    Configuration::Get("disable-sun-glare", disableSunGlare);
+    Configuration::Get("disable-moon-glare", disableMoonGlare);
+    Configuration::Get("disable-star-glare", disableStarGlare);
+    Configuration::Get("minimum-star-glare-magnitude", minimumStarGlareMagnitude);
     Configuration::Get("flare-lines", flareLines);
     Configuration::Get("flare-falloff", flareFalloff);
     Configuration::Get("glare-brightness", glareBrightness);
+    Configuration::Get("photopic-disc-flare-lines", photopicFlareLines);
+    Configuration::Get("lenticular-halos", lenticularHalos);
     Configuration::Get("glare-luminance-cap", glareCap);
     Configuration::Get("max-glare-diameter", maxGlareDiameter);
-    Configuration::Get("sky-simple-shader", simple);
-    resolution = std::clamp(resolution, 2, 1024);
 }
 
 SkyDrawer::~SkyDrawer() {
@@ -433,21 +443,27 @@ void SkyDrawer::DrawSunAndMoon(const Sky& sky, const Ephemeris* ephemeris) {
     api.PopAllState();
 }
 
-void SkyDrawer::DrawGlare(const Sky& sky, const Vector3& /*sunColor*/) {
-    if (disableSunGlare) return;
-    const Vector3 sunDir = sky.GetSunDirection();
-    const Vector3 up = basis.Up();
-    const double elevation = std::asin(std::clamp(sunDir.Dot(up), -1.0, 1.0));
-    if (elevation < -sunWidth * kDegree / 2.0) return;
-    // Glare grows with how far the disc outshines the adapted display.
-    Vector3 rgb = ColorSpace::XyzToRgb(sky.GetSunDirectXyz());
-    const double strength =
-        std::min(glareCap, glareBrightness * sky.GetToneMapper().Map(sky.GetSunDirectXyz()).y * 0.01);
-    if (!(strength > 0.0)) return;
-    rgb = Vector3(std::max(0.0, rgb.x), std::max(0.0, rgb.y), std::max(0.0, rgb.z));
-    const double top = std::max({rgb.x, rgb.y, rgb.z});
-    if (!(top > 0.0)) return;
-    rgb = rgb * (1.0 / top);
+void SkyDrawer::DrawGlareAt(const Vector3& direction, double diameter, double discDiameter, double strength,
+                            const Vector3& rgb) {
+    const float params[4] = {F(flareLines), F(flareFalloff), F(std::min(glareCap, strength)),
+                             F(discDiameter / diameter)};
+    api.SetConstantVector4(glareShader, "flare", params);
+    // The lenticular halo stands at a fixed angle round any light; a glare too
+    // small to hold it shows none.
+    const double haloRadius = kLenticularHaloRadius / (diameter / 2.0);
+    const float shape[4] = {photopicFlareLines ? 1.0f : 0.0f, lenticularHalos && haloRadius < 0.9 ? 1.0f : 0.0f,
+                            F(haloRadius), F(0.15 * haloRadius)};
+    api.SetConstantVector4(glareShader, "shape", shape);
+    const float color[4] = {F(rgb.x), F(rgb.y), F(rgb.z), 1.0f};
+    // The glare is procedural; any texture will do for the quad.
+    DrawBillboard(glareShader, sunTexture, direction, diameter, color, kWelkinOne, kWelkinOne);
+}
+
+void SkyDrawer::DrawGlare(const Sky& sky, const Ephemeris* ephemeris, const Vector3& /*sunColor*/) {
+    lastGlareCount = 0;
+    const bool stars = !disableStarGlare && ephemeris;
+    const bool moon = !disableMoonGlare && ephemeris;
+    if (disableSunGlare && !moon && !stars) return;
     if (!glareShader) {
         if (glareTried) return;
         glareTried = true;
@@ -455,6 +471,9 @@ void SkyDrawer::DrawGlare(const Sky& sky, const Vector3& /*sunColor*/) {
         if (!glareShader) return;
     }
     if (!quadBuffer) return;
+    const Vector3 up = basis.Up();
+    const ToneMapper& tone = sky.GetToneMapper();
+    auto elevationOf = [&up](const Vector3& d) { return std::asin(std::clamp(d.Normalized().Dot(up), -1.0, 1.0)); };
     if (!api.PushAllState()) return;
     api.SetDefaultState();
     api.EnableDepthReads(1);
@@ -463,11 +482,45 @@ void SkyDrawer::DrawGlare(const Sky& sky, const Vector3& /*sunColor*/) {
     ComputeModelViewProjection(mvp);
     if (api.BindShader(glareShader)) {
         api.SetConstantMatrix4(glareShader, "modelViewProj", mvp);
-        const float params[4] = {F(flareLines), F(flareFalloff), F(strength), F(sunWidth / (maxGlareDiameter / kDegree))};
-        api.SetConstantVector4(glareShader, "flare", params);
-        const float color[4] = {F(rgb.x), F(rgb.y), F(rgb.z), 1.0f};
-        // The glare is procedural; any texture will do for the quad.
-        DrawBillboard(glareShader, sunTexture, sunDir, maxGlareDiameter, color, kWelkinOne, kWelkinOne);
+        if (!disableSunGlare) {
+            const Vector3 sunDir = sky.GetSunDirection();
+            // Glare grows with how far the disc outshines the adapted display.
+            const double strength = glareBrightness * tone.Map(sky.GetSunDirectXyz()).y * 0.01;
+            Vector3 rgb = ColorSpace::XyzToRgb(sky.GetSunDirectXyz());
+            rgb = Vector3(std::max(0.0, rgb.x), std::max(0.0, rgb.y), std::max(0.0, rgb.z));
+            const double top = std::max({rgb.x, rgb.y, rgb.z});
+            if (elevationOf(sunDir) >= -sunWidth * kDegree / 2.0 && strength > 0.0 && top > 0.0) {
+                DrawGlareAt(sunDir, maxGlareDiameter, sunWidth * kDegree, strength, rgb * (1.0 / top));
+                ++lastGlareCount;
+            }
+        }
+        if (moon) {
+            const Vector3 moonDir = sky.GetMoonDirection();
+            const double lit = 0.5 * (1.0 - std::cos(sky.GetMoonElongation()));
+            // The disc's luminance through the eye's adaptation, beyond display white.
+            const double excess = tone.Map(Vector3(0.9505, 1.0, 1.089) * (kMoonDiscLuminance * lit)).y - 1.0;
+            if (elevationOf(moonDir) >= -moonWidth * kDegree / 2.0 && excess > 0.0) {
+                DrawGlareAt(moonDir, maxGlareDiameter, moonWidth * kDegree, glareBrightness * 0.05 * excess,
+                            Vector3(1.0, 1.0, 0.95));
+                ++lastGlareCount;
+            }
+        }
+        if (stars) {
+            // Only stars that outshine display white on their pixel (as the star
+            // shader maps them) glare, and only the brightest ones by magnitude.
+            const double adjustment = starMagnitudeAdjustment;
+            for (const Star& star : StarCatalogue::Stars()) {
+                if (star.magnitude >= 9999.0 || star.magnitude > minimumStarGlareMagnitude) continue;
+                const double excess = starScale * std::pow(10.0, -0.4 * (star.magnitude + adjustment)) - 1.0;
+                if (!(excess > 0.0)) continue;
+                const Vector3 d = basis.ToHost(ephemeris->StarDirection(star));
+                if (elevationOf(d) <= 0.0) continue;
+                const Vector3 rgb(star.red / 255.0, star.green / 255.0, star.blue / 255.0);
+                // The bloom starts at the widest point the star shader draws.
+                DrawGlareAt(d, maxGlareDiameter * 0.2, kReferencePixel * 4.0, glareBrightness * 0.2 * excess, rgb);
+                ++lastGlareCount;
+            }
+        }
         api.UnbindShader(glareShader);
     }
     api.PopAllState();

@@ -26,7 +26,11 @@ public:
 
     void DrawSky(const Sky& sky, const Ephemeris* ephemeris, double skyBoxSize) override;
     void DrawSunAndMoon(const Sky& sky, const Ephemeris* ephemeris) override;
-    void DrawGlare(const Sky& sky, const Vector3& sunColor) override;
+    void DrawGlare(const Sky& sky, const Ephemeris* ephemeris, const Vector3& sunColor) override;
+    // Reads the glare keys again; the drawer reads them once when it is made.
+    void ReadGlareOptions();
+    // Glare billboards of the last glare pass (sun, moon and stars).
+    int LastGlareCount() const { return lastGlareCount; }
 
     // The sky's view-projection: the camera's rotation only, column vectors, row-major.
     void ModelViewProjection(double out[16]) const { ComputeModelViewProjection(out); }
@@ -48,6 +52,7 @@ private:
     void DrawBillboard(void* shader, void* texture, const Vector3& direction, double angularDiameter,
                        const float color[4], int blendSource, int blendDestination);
     void CreateQuad();
+    void DrawGlareAt(const Vector3& direction, double diameter, double discDiameter, double strength, const Vector3& rgb);
     void ComputeModelViewProjection(double out[16]) const;
 
     const BackendApi& api;
@@ -65,7 +70,10 @@ private:
     bool sunGlow = true, moonGlow = true;
     double sunGlowSize = 4.0, moonGlowSize = 4.0, sunGlowIntensity = 0.2, moonGlowIntensity = 0.5;
     bool drawSunBelowHorizon = true, disableToneMapping = false;
-    bool disableSunGlare = false, disableMoonGlare = false;
+    bool disableSunGlare = false, disableMoonGlare = false, disableStarGlare = false;
+    double minimumStarGlareMagnitude = 1.5;
+    bool photopicFlareLines = true, lenticularHalos = true;
+    int lastGlareCount = 0;
     double starPointSize = 1.0, minimumStarMagnitude = 10.0, starMagnitudeAdjustment = 0.0;
     double flareLines = 360.0, flareFalloff = 1.2, glareBrightness = 1.0, glareCap = 1.5, maxGlareDiameter = 0.2;
     bool simple = false;

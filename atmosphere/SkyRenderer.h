@@ -16,7 +16,7 @@ public:
     virtual ~SkyRenderer() = default;
     virtual void DrawSky(const Sky& sky, const Ephemeris* ephemeris, double skyBoxSize) = 0;
     virtual void DrawSunAndMoon(const Sky& sky, const Ephemeris* ephemeris) = 0;
-    virtual void DrawGlare(const Sky& sky, const Vector3& sunColor) = 0;
+    virtual void DrawGlare(const Sky& sky, const Ephemeris* ephemeris, const Vector3& sunColor) = 0;
 };
 
 }  // namespace Welkin

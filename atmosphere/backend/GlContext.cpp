@@ -1,5 +1,7 @@
 #include "atmosphere/backend/GlContext.h"
 
+#include "atmosphere/backend/BitmapFont.h"
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -21,6 +23,7 @@ GlContext::GlContext(bool rh, std::string path) : rightHanded(rh), resourcePath(
 GlContext::~GlContext() {
     // The GL objects go with the context that made them; the host's GL context is
     // still current when the engine releases its own.
+    if (fontBase) glDeleteLists(fontBase, kGlyphCount);
     for (Shader* s : shaders) {
         if (s->program) glDeleteProgram(s->program);
         delete s;

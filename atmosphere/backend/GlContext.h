@@ -64,6 +64,9 @@ public:
     GLuint vertexArray = 0;
     IndexBuffer* boundIndices = nullptr;
     Shader* boundShader = nullptr;
+    // Display lists of the 2D text glyphs, made on first use; 0 when there is no font.
+    GLuint fontBase = 0;
+    bool fontTried = false;
 
     bool PushState();
     bool PopState();

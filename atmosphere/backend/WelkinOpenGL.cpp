@@ -2,6 +2,8 @@
 // on the GL context that is current when they are called (the host's).
 #include "atmosphere/backend/GlContext.h"
 
+#include "atmosphere/backend/BitmapFont.h"
+
 #include "atmosphere/TgaImage.h"
 
 #include <cmath>
@@ -679,6 +681,28 @@ WELKIN_EXPORT int SetOrthoMatrix(double l, double r, double b, double t, double 
 }
 
 WELKIN_EXPORT int Set2DOrthoMatrix(int width, int height) { return SetOrthoMatrix(0, width, 0, height, -1, 1); }
+
+// Text in window pixels from the lower left, in the current colour, drawn with
+// the display's fixed font; characters outside printable ASCII show as '?'.
+WELKIN_EXPORT int Draw2DText(int x, int y, const char* text) {
+    if (!current || !text || !current->InsideState()) return 0;
+    if (!current->fontTried) {
+        current->fontTried = true;
+        current->fontBase = CreateFixedFontLists();
+    }
+    if (!current->fontBase) return 0;
+    std::string glyphs(text);
+    for (char& c : glyphs)
+        if (static_cast<unsigned char>(c) < kFirstGlyph || static_cast<unsigned char>(c) >= kFirstGlyph + kGlyphCount) c = '?';
+    glUseProgram(0);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glWindowPos2i(x, y);
+    glListBase(current->fontBase - kFirstGlyph);
+    glCallLists(static_cast<GLsizei>(glyphs.size()), GL_UNSIGNED_BYTE, glyphs.data());
+    return 1;
+}
 
 WELKIN_EXPORT int ConfigureFog(int exponential, float density, float start, float end, const float* rgb) {
     if (!current || !rgb) return 0;

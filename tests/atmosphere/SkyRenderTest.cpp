@@ -484,9 +484,9 @@ TEST(SkyToolTest, RendersAPngAndRefusesBadArguments) {
 TEST_F(SkyRenderTest, ModuleAnswersFrustumAndMatrixQueries) {
     const BackendApi* api = Engine().GetBackend()->Api();
     ASSERT_NE(api, nullptr);
-    EXPECT_EQ(api->BoundCount(), BackendApi::ExportCount() - 1);  // all but 2D text, which has no font here
-    EXPECT_EQ(api->Draw2DText(0, 0, "x"), 0);
+    EXPECT_EQ(api->BoundCount(), BackendApi::ExportCount());
     ASSERT_EQ(api->SetContext(Engine().GetRenderContext()), 1);
+    EXPECT_EQ(api->Draw2DText(0, 0, "x"), 0);  // only inside a pushed state, as every drawing call
     ASSERT_EQ(api->SetOrthoMatrix(-2, 2, -1, 1, 1, 10), 1);
     double corners[24];
     ASSERT_EQ(api->GetFrustumWorldSpace(corners), 1);
@@ -573,4 +573,171 @@ TEST_F(SkyRenderTest, HazeGreysTheHorizon) {
     Render();
     Engine().GetHaze(hr, hg, hb, depth, density);
     EXPECT_EQ(depth, 0.0);
+}
+
+// Text in window pixels from the lower left, in the current colour.
+TEST_F(SkyRenderTest, ModuleDrawsTextInTheCurrentColour) {
+    const BackendApi* api = Engine().GetBackend()->Api();
+    ASSERT_NE(api, nullptr);
+    ASSERT_EQ(api->SetContext(Engine().GetRenderContext()), 1);
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_EQ(api->PushAllState(), 1);
+    const float green[4] = {0, 1, 0, 1};
+    ASSERT_EQ(api->SetCurrentColor(green), 1);
+    ASSERT_EQ(api->Draw2DText(20, 30, "Welkin 42 \x01"), 1);
+    ASSERT_EQ(api->PopAllState(), 1);
+    glFinish();
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int lit = 0, litOutside = 0, notGreen = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+            if (p[1] < 128) continue;
+            // Eleven glyphs of a fixed font at most 10 pixels wide, from (20, 30) up.
+            const bool inside = x >= 20 && x < 20 + 11 * 10 && y >= 30 - 4 && y < 30 + 16;
+            ++(inside ? lit : litOutside);
+            notGreen += p[0] > 64 || p[2] > 64;
+        }
+    EXPECT_GT(lit, 60);
+    EXPECT_EQ(litOutside, 0);
+    EXPECT_EQ(notGreen, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+namespace {
+// Sets glare keys for one test and puts the shipped values back after it.
+class GlareOptions {
+public:
+    explicit GlareOptions(SkyDrawer& d) : drawer(d) {}
+    ~GlareOptions() {
+        for (const char* key : {"disable-sun-glare", "disable-moon-glare", "disable-star-glare"})
+            Atmosphere::SetConfigOption(key, "no");
+        Atmosphere::SetConfigOption("photopic-disc-flare-lines", "yes");
+        Atmosphere::SetConfigOption("lenticular-halos", "yes");
+        drawer.ReadGlareOptions();
+    }
+    void Set(const char* key, const char* value) {
+        Atmosphere::SetConfigOption(key, value);
+        drawer.ReadGlareOptions();
+    }
+
+private:
+    SkyDrawer& drawer;
+};
+
+double MeanLuminance(const std::vector<double>& values) {
+    double sum = 0.0;
+    for (double v : values) sum += v;
+    return values.empty() ? 0.0 : sum / values.size();
+}
+}  // namespace
+
+// The moon at night and the brightest stars glare; each switch takes its glare away.
+TEST_F(SkyRenderTest, MoonAndBrightStarsGlareUnlessSwitchedOff) {
+    GlareOptions glare(*Engine().GetSkyDrawer());
+    // Pixels on a ring round a direction, a few degrees out from it.
+    auto ring = [this](const Vector3& d, double radius) {
+        double px = 0, py = 0;
+        std::vector<double> values;
+        if (!Project(d, px, py)) return values;
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * M_PI / 8.0;
+            const int x = static_cast<int>(px + radius * std::cos(a)), y = static_cast<int>(py + radius * std::sin(a));
+            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) values.push_back(Pixel(x, y).Luminance());
+        }
+        return values;
+    };
+    // The full moon of 9 August 2006 in the south before midnight.
+    options.day = 9;
+    Time(23, 30);
+    Render();
+    const Vector3 m = Engine().GetSky()->GetMoonDirection();
+    View(std::atan2(m.x, -m.z) / kDegree, std::asin(m.y) / kDegree);
+    options.fieldOfView = 20.0;
+    Render();
+    const int withMoon = Engine().GetSkyDrawer()->LastGlareCount();
+    const double bright = MeanLuminance(ring(m, 12.0));
+    glare.Set("disable-moon-glare", "yes");
+    Render();
+    EXPECT_EQ(Engine().GetSkyDrawer()->LastGlareCount(), withMoon - 1);
+    const double plain = MeanLuminance(ring(m, 12.0));
+    EXPECT_GT(bright, plain + 0.02) << "moon glare " << bright << " against " << plain;
+
+    // Sirius on a moonless winter evening.
+    options = SkyRenderOptions();
+    SetUp();
+    options.year = 2006, options.month = 1, options.day = 28;
+    Time(22, 0);
+    Render();
+    const Vector3 d = Engine().GetBasis().ToHost(Engine().GetEphemeris()->StarDirection(StarCatalogue::Stars()[0]));
+    View(std::atan2(d.x, -d.z) / kDegree, std::asin(d.y) / kDegree);
+    options.fieldOfView = 20.0;
+    Render();
+    const int withStars = Engine().GetSkyDrawer()->LastGlareCount();
+    const double starGlare = MeanLuminance(ring(d, 6.0));
+    glare.Set("disable-star-glare", "yes");
+    Render();
+    EXPECT_GE(withStars, 1);
+    const int withoutStars = Engine().GetSkyDrawer()->LastGlareCount();
+    EXPECT_LT(withoutStars, withStars);
+    EXPECT_GT(starGlare, MeanLuminance(ring(d, 6.0)) + 0.01);
+}
+
+// Flare lines make the glare vary round the full moon; the halo adds a ring at its own angle.
+TEST_F(SkyRenderTest, FlareLinesAndHaloFollowTheirSwitches) {
+    GlareOptions glare(*Engine().GetSkyDrawer());
+    options.day = 9;
+    Time(23, 30);
+    Render();
+    const Vector3 m = Engine().GetSky()->GetMoonDirection();
+    View(std::atan2(m.x, -m.z) / kDegree, std::asin(m.y) / kDegree);
+    options.fieldOfView = 20.0;
+    Render();
+    const std::vector<unsigned char> both = pixels;
+    glare.Set("lenticular-halos", "no");
+    Render();
+    const std::vector<unsigned char> noHalo = pixels;
+    glare.Set("photopic-disc-flare-lines", "no");
+    Render();
+    const std::vector<unsigned char> neither = pixels;
+    double px = 0, py = 0;
+    ASSERT_TRUE(Project(m, px, py));
+    // Degrees to pixels at this field of view.
+    const double perDegree = kHeight / 2.0 / std::tan(10.0 * kDegree) * kDegree;
+    auto sum = [&](const std::vector<unsigned char>& image, double fromDegrees, double toDegrees) {
+        double total = 0.0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const double r = std::hypot(x - px, y - py) / perDegree;
+                if (r < fromDegrees || r >= toDegrees) continue;
+                const unsigned char* p = &image[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+                total += p[0] + p[1] + p[2];
+            }
+        return total;
+    };
+    // The halo ring stands 2.75 degrees out; close to the disc nothing changes.
+    EXPECT_GT(sum(both, 2.5, 3.0), sum(noHalo, 2.5, 3.0) * 1.05);
+    EXPECT_NEAR(sum(both, 1.0, 1.5), sum(noHalo, 1.0, 1.5), sum(noHalo, 1.0, 1.5) * 0.005);
+    // Without the lines the glare is even round the moon: neighbouring pixels
+    // on a circle 1.2 degrees out differ less.
+    auto roughness = [&](const std::vector<unsigned char>& image) {
+        double total = 0.0, previous = -1.0;
+        for (int k = 0; k <= 1440; ++k) {
+            const double a = k * M_PI / 720.0;
+            const int x = static_cast<int>(std::lround(px + 1.2 * perDegree * std::cos(a)));
+            const int y = static_cast<int>(std::lround(py + 1.2 * perDegree * std::sin(a)));
+            const unsigned char* p = &image[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+            const double v = p[0] + p[1] + p[2];
+            if (previous >= 0.0) total += std::fabs(v - previous);
+            previous = v;
+        }
+        return total;
+    };
+    EXPECT_GT(roughness(noHalo), roughness(neither) * 1.2);
+    std::string error;
+    SkyImageRenderer::WritePng("/tmp/g_moon_both.png", kWidth, kHeight, both, error);
+    SkyImageRenderer::WritePng("/tmp/g_moon_neither.png", kWidth, kHeight, neither, error);
 }
