@@ -156,6 +156,43 @@ void ApplyViewPreset(const ViewPreset& preset, IPresetPlaybackHost& host) {
     host.UpdateStatusText();
 }
 
+AnimationStepper::AnimationStepper(const CameraAnimationPreset& preset, IPresetPlaybackHost& host)
+    : preset_(preset),
+      host_(host),
+      timeline_(preset.frames),
+      currentSet_(host.CurrentObjectSet()),
+      lastLightFrame_(preset.frames.size()) {}
+
+bool AnimationStepper::ShowAt(double playing, const std::function<void()>& afterSetSwitch) {
+    const std::vector<AnimationFrame>& frames = preset_.frames;
+    if (frames.empty() || !(playing <= timeline_.duration())) return false;
+    // At the last frame's own time the timeline has nothing left to travel
+    // to: the animation stands as its last frame has it.
+    const bool atEnd = !timeline_.Advance(playing, index_);
+    if (atEnd) index_ = frames.size() - 1;
+    const AnimationFrame& next = frames[index_];
+    if (next.objectSet != currentSet_) {
+        host_.SelectObjectSet(next.objectSet);
+        currentSet_ = next.objectSet;
+        if (afterSetSwitch) afterSetSwitch();
+    }
+    const TimelineSample pose = atEnd ? timeline_.At(index_) : timeline_.Sample(playing, index_);
+    ShowPose(pose, host_);
+    if (preset_.recordSun && next.sunTime > 0) {
+        ApplyFrameSun(next, host_);
+        host_.Settings().time = atEnd ? next.sunTime
+                                      : SunTimeBetween(frames[pose.previous], next, pose.u,
+                                                       preset_.type == kTourAnimationPresetType);
+    }
+    host_.PushDateTime();
+    host_.UpdateEnvironment();
+    if (index_ != lastLightFrame_) {
+        ApplyLightStates(next.lights, host_);
+        lastLightFrame_ = index_;
+    }
+    return true;
+}
+
 int PlayAnimationFrames(const CameraAnimationPreset& preset, IPresetPlaybackHost& host, bool& aborted) {
     aborted = false;
     const std::vector<AnimationFrame>& frames = preset.frames;
@@ -164,7 +201,6 @@ int PlayAnimationFrames(const CameraAnimationPreset& preset, IPresetPlaybackHost
     if (timeline.repairedValues() > 0)
         host.Log("Animation '" + preset.name + "': " + std::to_string(timeline.repairedValues()) +
                  " frame values could not be shown and were taken from the frame before.");
-    const bool tour = preset.type == kTourAnimationPresetType;
     SceneSettings& settings = host.Settings();
 
     host.SelectObjectSet(frames.front().objectSet);
@@ -181,35 +217,21 @@ int PlayAnimationFrames(const CameraAnimationPreset& preset, IPresetPlaybackHost
         ShadowSuppression shadows(host);
         host.RenderMainView();
 
-        int currentSet = host.CurrentObjectSet();
-        std::size_t index = 0;
+        AnimationStepper stepper(preset, host);
+        std::size_t playerIndex = 0;
         double playing = 0;
         double paused = 0;
-        std::size_t lastLightFrame = frames.size();  // none yet
         while (timeline.duration() >= playing) {
-            if (!timeline.Advance(playing, index)) break;
-            const AnimationFrame& next = frames[index];
-            if (next.objectSet != currentSet) {
-                // Switching sets takes time that the animation does not lose.
-                const double before = host.Now();
-                host.SelectObjectSet(next.objectSet);
-                host.RenderMainView();
-                paused += host.Now() - before;
-                currentSet = next.objectSet;
-            }
-            const TimelineSample pose = timeline.Sample(playing, index);
-            ShowPose(pose, host);
-            const AnimationFrame& previous = frames[pose.previous];
-            if (preset.recordSun && next.sunTime > 0) {
-                ApplyFrameSun(next, host);
-                settings.time = SunTimeBetween(previous, next, pose.u, tour);
-            }
-            host.PushDateTime();
-            host.UpdateEnvironment();
-            if (index != lastLightFrame) {
-                ApplyLightStates(next.lights, host);
-                lastLightFrame = index;
-            }
+            if (!timeline.Advance(playing, playerIndex)) break;
+            // Switching sets takes time that the animation does not lose.
+            const double before = host.Now();
+            bool switched = false;
+            if (!stepper.ShowAt(playing, [&] {
+                    host.RenderMainView();
+                    switched = true;
+                }))
+                break;
+            if (switched) paused += host.Now() - before;
             host.RenderMainView();
             if (host.StopRequested()) {
                 shadows.Restore();

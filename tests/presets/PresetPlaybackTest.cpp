@@ -286,3 +286,32 @@ TEST(AnimationPlayback, AMillionFramesPlayInTheirOwnTime) {
 }
 
 }  // namespace
+
+// Still images of an animation: each chosen time shows what the player shows
+// there, with nothing rendered, the set switch reported once, and nothing
+// past the last frame.
+TEST(AnimationPlayback, TheStepperShowsChosenTimesWithoutRendering) {
+    FakePlaybackHost host;
+    TourAnimationPreset tour;
+    tour.recordSun = true;
+    tour.frames = {Frame(0, 0, 0, 2455000.25), Frame(1, 10, 1, 2455000.75), Frame(2, 30, 1, 2455001.25)};
+    AnimationStepper stepper(tour, host);
+    EXPECT_DOUBLE_EQ(2.0, stepper.Duration());
+    int switches = 0;
+    const struct {
+        double time, x, sceneTime;
+        int set;
+    } steps[] = {// a tour steps the sun to the frame it travels to, and shows that frame's set
+                 {0.0, 0, 2455000.75, 1}, {0.5, 5, 2455000.75, 1}, {1.0, 10, 2455001.25, 1}, {1.5, 20, 2455001.25, 1},
+                 {2.0, 30, 2455001.25, 1}};
+    for (const auto& s : steps) {
+        ASSERT_TRUE(stepper.ShowAt(s.time, [&] { ++switches; })) << s.time;
+        EXPECT_NEAR(s.x, host.position.x, 1e-4) << s.time;
+        EXPECT_DOUBLE_EQ(s.sceneTime, host.settings.time) << s.time;
+        EXPECT_EQ(s.set, host.currentSet) << s.time;
+    }
+    EXPECT_EQ(1, switches);
+    EXPECT_FALSE(stepper.ShowAt(2.01));
+    EXPECT_TRUE(host.renders.empty());
+    EXPECT_FLOAT_EQ(10, host.settings.observerLatitude);
+}

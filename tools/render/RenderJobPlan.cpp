@@ -12,7 +12,7 @@ long FrameCount(double duration, double fps) {
     return static_cast<long>(std::floor(duration * fps + 1e-9)) + 1;
 }
 
-std::string DateText(const CalendarDate& d) {
+std::string DateText(const StudyDate& d) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
     return text;
@@ -86,7 +86,7 @@ bool RenderJobPlan::Build(const RenderRequest& request, const std::vector<Preset
         const std::string& name = presets[p].name;
         if (request.sunStudy) {
             const long hours = static_cast<long>(std::floor((request.lastHour - request.firstHour) / request.hourStep + 1e-9)) + 1;
-            for (const CalendarDate& date : request.dates)
+            for (const StudyDate& date : request.dates)
                 for (long h = 0; h < hours; ++h) {
                     RenderJobItem item;
                     item.preset = p, item.dated = true, item.date = date;

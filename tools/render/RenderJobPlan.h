@@ -23,7 +23,7 @@ struct RenderJobItem {
     long frame = -1;         // animation frame, -1 for a view
     double time = 0.0;       // playing seconds of the frame
     bool dated = false;      // a sun-study image
-    CalendarDate date;
+    StudyDate date;
     double hour = 0.0;       // local hour of a sun-study image
     std::string fileName;    // inside the output folder
     std::string caption;

@@ -44,7 +44,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 }  // namespace
 
-bool RenderCommandLine::ParseDate(const std::string& text, CalendarDate& date) {
+bool RenderCommandLine::ParseDate(const std::string& text, StudyDate& date) {
     const std::vector<std::string> parts = Split(text, '-');
     if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() != 2 || parts[2].size() != 2) return false;
     long y = 0, m = 0, d = 0;
@@ -116,7 +116,7 @@ bool RenderCommandLine::Parse(const std::vector<std::string>& args, RenderReques
             request.sunStudy = true;
             request.dates.clear();
             for (const std::string& part : Split(value, ',')) {
-                CalendarDate date;
+                StudyDate date;
                 if (!ParseDate(part, date)) return bad("\"" + part + "\" is not a date YYYY-MM-DD");
                 request.dates.push_back(date);
             }

@@ -8,7 +8,7 @@
 
 enum class RenderImageFormat { kPng, kJpg, kBmp };
 
-struct CalendarDate {
+struct StudyDate {
     int year = 0, month = 0, day = 0;
 };
 
@@ -18,7 +18,7 @@ struct RenderRequest {
     bool allViews = false;
     double framesPerSecond = 25.0;
     bool sunStudy = false;
-    std::vector<CalendarDate> dates;
+    std::vector<StudyDate> dates;
     double firstHour = 0.0, lastHour = 0.0, hourStep = 1.0;  // local hours, both ends included
     int width = 1280, height = 720;
     RenderImageFormat format = RenderImageFormat::kPng;
@@ -35,6 +35,6 @@ public:
     static bool Parse(const std::vector<std::string>& args, RenderRequest& request, std::string& error);
     static std::string Usage();
     // "2027-03-20": a real calendar date in the years 1000 to 3000.
-    static bool ParseDate(const std::string& text, CalendarDate& date);
+    static bool ParseDate(const std::string& text, StudyDate& date);
     static std::string Extension(RenderImageFormat format);  // with its dot
 };
