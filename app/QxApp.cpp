@@ -56,11 +56,7 @@ QxApp::~QxApp() = default;
 bool QxApp::OnInit() {
     wxSetWorkingDirectory(ExecutableDirectory());
 
-    wxLocale::AddCatalogLookupPathPrefix("./locale/");
-    if (wxTranslations* translations = wxTranslations::Get()) translations->SetLoader(new CatalogueLoader("tessarine"));
-    locale.AddCatalog("tessarine");
-    locale.AddCatalog("wxstd");
-    SetTranslateFunction(TranslateThroughCatalogue);
+    LoadCatalogues();
 
     const CommandLineOptions options = ParseCommandLine(argc, argv);
     loaderPath = options.loaderPath;
@@ -78,6 +74,23 @@ bool QxApp::OnInit() {
     // The ray library needs no start-up call: its device is created with each scene.
 
     wxSetWorkingDirectory(ExecutableDirectory());
+    AddImageHandlers();
+
+    InstallCloseSignals();
+    CreateMainFrame()->OpenFile(ExecutableDirectory() + "/" + kViewerPackageName);
+    mainFrame_->renderingPaused = false;
+    return true;
+}
+
+void QxApp::LoadCatalogues() {
+    wxLocale::AddCatalogLookupPathPrefix("./locale/");
+    if (wxTranslations* translations = wxTranslations::Get()) translations->SetLoader(new CatalogueLoader("tessarine"));
+    locale.AddCatalog("tessarine");
+    locale.AddCatalog("wxstd");
+    SetTranslateFunction(TranslateThroughCatalogue);
+}
+
+void QxApp::AddImageHandlers() {
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxTIFFHandler);
@@ -89,16 +102,18 @@ bool QxApp::OnInit() {
     wxImage::AddHandler(new wxANIHandler);
     wxImage::AddHandler(new wxTGAHandler);
     wxImage::AddHandler(new wxXPMHandler);
+}
 
+void QxApp::InstallCloseSignals() {
     SetSignalHandler(SIGTERM, CloseOnSignal);
     SetSignalHandler(SIGINT, CloseOnSignal);
+}
 
+MainFrame* QxApp::CreateMainFrame() {
     mainFrame_ = new MainFrame;
     SetTopWindow(mainFrame_);
     mainFrame_->Show();
-    mainFrame_->OpenFile(ExecutableDirectory() + "/" + kViewerPackageName);
-    mainFrame_->renderingPaused = false;
-    return true;
+    return mainFrame_;
 }
 
 int QxApp::OnExit() {

@@ -22,6 +22,16 @@ public:
     wxString loaderPath;
     int simpleRendering = 0;
 
+protected:
+    // The pieces of start-up that every program on the viewer's frame shares.
+    // The working directory must be the program folder.
+    void LoadCatalogues();
+    void AddImageHandlers();
+    // SIGTERM and SIGINT close the frame the normal way.
+    void InstallCloseSignals();
+    // The one main frame, shown.
+    MainFrame* CreateMainFrame();
+
 private:
     MainFrame* mainFrame_ = nullptr;
 };

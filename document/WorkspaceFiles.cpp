@@ -97,7 +97,19 @@ void ListFilesRecursive(const std::string& directory, std::vector<std::string>& 
     }
 }
 
+namespace {
+std::string& ProgramDirectoryOverride() {
+    static std::string directory;
+    return directory;
+}
+}  // namespace
+
+void SetProgramDirectory(const std::string& directory) {
+    ProgramDirectoryOverride() = directory.empty() ? std::string() : WithSeparator(directory);
+}
+
 std::string ProgramDirectory() {
+    if (!ProgramDirectoryOverride().empty()) return ProgramDirectoryOverride();
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     if (error) return WithSeparator(fs::current_path(error).string());

@@ -33,8 +33,11 @@ void CopyDirectoryTree(const std::string& source, const std::string& destination
 // Appends the full path of every file below `directory` (hidden ones too).
 void ListFilesRecursive(const std::string& directory, std::vector<std::string>& files);
 
-// The directory holding the running executable, with a trailing separator.
+// The program folder (resources, catalogues, documents beside it), with a
+// trailing separator: the directory holding the running executable, unless a
+// program that runs on the viewer's folder from elsewhere has named it.
 std::string ProgramDirectory();
+void SetProgramDirectory(const std::string& directory);
 
 // "<program directory>/res/<subDirectory>/".
 std::string ResourceDirectory(const std::string& subDirectory);

@@ -1,4 +1,4 @@
-// A private X server for tests that need a display: Xvfb with Mesa's software
+// A private X server for programs and tests that need a display: Xvfb with Mesa's software
 // GL on the first free display number, stopped again when the object goes.
 #pragma once
 

@@ -20,7 +20,7 @@ void XvfbServer::Start(int width, int height) {
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         close(pipeFds[0]);
-        // The server goes with the test process, also when that one aborts.
+        // The server goes with the process that started it, also when that one aborts.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         // -displayfd lets the server pick a free display and tell us which.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
