@@ -3,6 +3,7 @@
 #include <Ogre.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -60,9 +61,27 @@ const char* const ImageCapture::kViewportName = "CaptureViewport";
 ImageCapture::ImageCapture(RenderingMan& manager, Ogre::Camera& camera, Ogre::RenderWindow& viewWindow)
     : manager_(manager), camera_(camera), viewWindow_(viewWindow) {}
 
+namespace {
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
 void ImageCapture::Save(const std::string& path, int width, int height, unsigned samples) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<unsigned char> pixels;
+    Grab(width, height, samples, pixels);
+    const auto phase = std::chrono::steady_clock::now();
+    Write(path, pixels, width, height);
+    times_.encodeAndWrite = SecondsSince(phase);
+    times_.total = SecondsSince(start);
+}
+
+void ImageCapture::Grab(int width, int height, unsigned samples, std::vector<unsigned char>& bgr) {
+    const auto start = std::chrono::steady_clock::now();
+    times_ = Times();
     try {
-        RenderAndWrite(path, width, height, samples);
+        RenderAndRead(width, height, samples, bgr);
     } catch (...) {
         manager_.RemoveViewport(kViewportName);
         ReleaseCaptureTexture();
@@ -72,9 +91,20 @@ void ImageCapture::Save(const std::string& path, int width, int height, unsigned
     manager_.RemoveViewport(kViewportName);
     ReleaseCaptureTexture();
     RestoreMainViewport();
+    times_.total = SecondsSince(start);
 }
 
-void ImageCapture::RenderAndWrite(const std::string& path, int width, int height, unsigned samples) {
+void ImageCapture::Write(const std::string& path, const std::vector<unsigned char>& bgr, int width, int height) {
+    if (width < 1 || height < 1 || bgr.size() != std::size_t(width) * std::size_t(height) * 3)
+        throw std::invalid_argument("The image size is empty.");
+    Ogre::Image image;
+    image.loadDynamicImage(const_cast<Ogre::uchar*>(bgr.data()), static_cast<Ogre::uint32>(width),
+                           static_cast<Ogre::uint32>(height), 1, Ogre::PF_B8G8R8, false, 1, 0);
+    // The encoder is chosen by the file's extension; none known is an engine error.
+    WriteFile(path, image.encode(ExtensionOf(path)));
+}
+
+void ImageCapture::RenderAndRead(int width, int height, unsigned samples, std::vector<unsigned char>& pixels) {
     if (width < 1 || height < 1) throw std::invalid_argument("The image size is empty.");
     // A texture left by an engine error is not reused half made.
     ReleaseCaptureTexture();
@@ -86,16 +116,15 @@ void ImageCapture::RenderAndWrite(const std::string& path, int width, int height
     target->setAutoUpdated(false);
     manager_.CreateViewport(target, kViewportName, &camera_, Ogre::ColourValue(0, 0, 0, 1));
 
-    std::vector<Ogre::uchar> pixels(std::size_t(width) * std::size_t(height) * 3);
+    pixels.assign(std::size_t(width) * std::size_t(height) * 3, 0);
     const Ogre::uint32 w = static_cast<Ogre::uint32>(width), h = static_cast<Ogre::uint32>(height);
     Ogre::PixelBox box(w, h, 1, Ogre::PF_B8G8R8, pixels.data());
+    auto phase = std::chrono::steady_clock::now();
     manager_.RenderView(kViewportName, false);
+    times_.render = SecondsSince(phase);
+    phase = std::chrono::steady_clock::now();
     target->copyContentsToMemory(Ogre::Box(0, 0, w, h), box, Ogre::RenderTarget::FB_AUTO);
-
-    Ogre::Image image;
-    image.loadDynamicImage(pixels.data(), w, h, 1, Ogre::PF_B8G8R8, false, 1, 0);
-    // The encoder is chosen by the file's extension; none known is an engine error.
-    WriteFile(path, image.encode(ExtensionOf(path)));
+    times_.readBack = SecondsSince(phase);
 }
 
 // The capture viewport took the camera: a new main viewport binds it to the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -27,6 +28,14 @@ public:
     // again.
     void Save(const std::string& path, int width, int height, unsigned samples);
 
+    // The first half of Save: the image rendered and read back as rows of
+    // blue, green, red bytes, top row first. Same guarantees as Save.
+    void Grab(int width, int height, unsigned samples, std::vector<unsigned char>& bgr);
+    // The second half: `bgr` encoded by the path's extension and written.
+    // Touches no engine state but the image codecs, so it may run beside
+    // the next Grab.
+    static void Write(const std::string& path, const std::vector<unsigned char>& bgr, int width, int height);
+
     // The Capture command's part after the dialogs: the filter's extension
     // completes a path without one, the image is saved, and its folder is
     // remembered as "/Dirs/Capture". A failure is shown to the user (over
@@ -34,15 +43,24 @@ public:
     bool SaveAndReport(const wxString& path, const wxString& filter, int width, int height,
                        const wxString& antialiasing, wxWindow* parent);
 
+    // Where the last Save spent its time, seconds: the scene drawn into the
+    // image, the pixels read back, the image encoded and written, and the
+    // whole call (texture and viewport made and removed included).
+    struct Times {
+        double render = 0, readBack = 0, encodeAndWrite = 0, total = 0;
+    };
+    const Times& LastTimes() const { return times_; }
+
     // The texture's name while it exists.
     static const char* const kTextureName;  // "CaptureTex"
     static const char* const kViewportName;  // "CaptureViewport"
 
 private:
-    void RenderAndWrite(const std::string& path, int width, int height, unsigned samples);
+    void RenderAndRead(int width, int height, unsigned samples, std::vector<unsigned char>& bgr);
     void RestoreMainViewport();
 
     RenderingMan& manager_;
     Ogre::Camera& camera_;
     Ogre::RenderWindow& viewWindow_;
+    Times times_;
 };

@@ -17,5 +17,7 @@ SkyCameraMatrices MakeSkyCameraMatrices(const SkyCameraInput& input) {
                                RotationYMatrix(input.sunAzimuth - input.yaw)),
                       RotationXMatrix(-pitch));
     m.projection = PerspectiveFovRH(input.fieldOfViewY, input.aspect, kSkyNearPlane, kSkyFarPlane);
+    if (input.flipVertically)
+        for (int row = 0; row < 4; ++row) m.projection[4 * row + 1] = -m.projection[4 * row + 1];
     return m;
 }

@@ -12,6 +12,9 @@ struct SkyCameraInput {
     double sunAzimuth = 0;             // the scene's sun azimuth, radians
     double fieldOfViewY = 1;           // radians
     double aspect = 1;                 // viewport width / height
+    // The target stores its rows bottom-up (a GL render texture): the engine
+    // draws it upside down, and so must the sky.
+    bool flipVertically = false;
 };
 
 struct SkyCameraMatrices {
@@ -25,7 +28,8 @@ double SkyPitch(const double direction[3]);
 
 // view = translation(position) * rotationY(sunAzimuth - yaw) * rotationX(-pitch)
 // (the translation acts first; the matrix is not inverted),
-// projection = right-handed perspective, near 2, far 200000.
+// projection = right-handed perspective, near 2, far 200000, its y negated
+// when the target is flipped.
 SkyCameraMatrices MakeSkyCameraMatrices(const SkyCameraInput& input);
 
 constexpr double kSkyNearPlane = 2;

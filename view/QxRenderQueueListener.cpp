@@ -40,6 +40,7 @@ void QxRenderQueueListener::renderQueueEnded(Ogre::uint8 queueGroupId, const Ogr
     input.aspect = viewport->getActualHeight() > 0
                        ? double(viewport->getActualWidth()) / double(viewport->getActualHeight())
                        : 1.0;
+    input.flipVertically = viewport->getTarget() && viewport->getTarget()->requiresTextureFlipping();
     const SkyCameraMatrices matrices = MakeSkyCameraMatrices(input);
     // The back-end keeps the engine's own GL state: it saves and restores the
     // fixed-function matrices and bindings around everything it draws.

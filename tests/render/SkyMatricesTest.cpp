@@ -80,3 +80,17 @@ TEST(SkyCamera, ViewAndProjectionFollowTheCamera) {
     const SkyCameraMatrices tilted = MakeSkyCameraMatrices(up);
     ExpectPoint(Transform(tilted.view, 0, 1, 0), 0, std::sqrt(0.5), -std::sqrt(0.5));
 }
+
+// A render texture stores its rows bottom-up: the sky drawn into it turns
+// upside down with the scene, and only its height changes sign.
+TEST(SkyCamera, FlippedTargetsTurnTheProjectionUpsideDown) {
+    SkyCameraInput input;
+    input.fieldOfViewY = kPi / 3;
+    input.aspect = 1.5;
+    const SkyCameraMatrices plain = MakeSkyCameraMatrices(input);
+    input.flipVertically = true;
+    const SkyCameraMatrices flipped = MakeSkyCameraMatrices(input);
+    const auto a = Transform(plain.projection, 3, 4, -10), b = Transform(flipped.projection, 3, 4, -10);
+    ExpectPoint(b, a[0], -a[1], a[2]);
+    EXPECT_GT(a[1], 0.0);
+}

@@ -159,3 +159,23 @@ TEST(RenderTool, BadRequestsAreRefusedNamingWhatIsWrong) {
         EXPECT_TRUE(FilesIn(dir / "out").empty()) << c.arguments;
     }
 }
+
+// Every view of the demo with its sheet; the sky stands the right way up in
+// the pictures (blue overhead, warmer at the horizon), as on the screen.
+TEST(RenderTool, AllViewsWithTheSkyTheRightWayUp) {
+    TempDirectory dir;
+    const ToolRun run = Render(dir, Demo() + " --all-views --size 320x180 --out views --sheet sheet.png");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(FilesIn(dir / "views").size(), 5u);
+    FIBITMAP* loaded = FreeImage_Load(FIF_PNG, (dir / "views/Garden_side.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    FIBITMAP* rgb = FreeImage_ConvertTo24Bits(loaded);
+    FreeImage_Unload(loaded);
+    RGBQUAD top{}, horizon{};
+    FreeImage_GetPixelColor(rgb, 160, 179, &top);  // FreeImage counts rows from the bottom
+    FreeImage_GetPixelColor(rgb, 5, 180 - 100, &horizon);
+    FreeImage_Unload(rgb);
+    EXPECT_GT(top.rgbBlue, top.rgbRed + 20);
+    EXPECT_GT(horizon.rgbRed + 0, top.rgbRed + 0);
+    EXPECT_GT(Read(dir / "sheet.png").width, 320);
+}

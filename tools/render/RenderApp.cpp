@@ -138,10 +138,26 @@ void RenderApp::RunJob() {
     };
     progress(0);
     const bool rendered = runner.Run(items, progress, error);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (terminal) std::fprintf(stderr, "\n");
     if (!rendered) {
         Say(error);
         return;
+    }
+    if (request_.timing && runner.Spent().images > 0) {
+        const RenderJobRunner::Totals& t = runner.Spent();
+        const double n = static_cast<double>(t.images), ms = 1000.0 / n;
+        // What the job costs beyond drawing: the writer works beside the
+        // drawing, so the wall clock is the measure.
+        const double overhead = wall - t.render;
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "timing: %ld images at %dx%d; per image %.1f ms showing the preset, %.1f ms drawing, %.1f ms "
+                      "reading back, %.1f ms encoding and writing (beside the drawing), %.1f ms in all; beyond the "
+                      "frame itself %.0f %%",
+                      t.images, request_.width, request_.height, t.show * ms, t.render * ms, t.readBack * ms,
+                      t.encodeAndWrite * ms, wall * ms, t.render > 0 ? 100.0 * overhead / t.render : 0.0);
+        Say(line);
     }
     if (!request_.sheet.empty() &&
         !ContactSheet::Write(request_.sheet, request_.outputFolder, items, request_.width, request_.height, error)) {

@@ -1,6 +1,7 @@
 #include "RenderJobRunner.h"
 
 #include "AnimationTimeline.h"
+#include "AsyncImageWriter.h"
 #include "CameraAnimationPreset.h"
 #include "EnginePlaybackHost.h"
 #include "ImageCapture.h"
@@ -14,6 +15,7 @@
 
 #include <OgreException.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -59,8 +61,10 @@ bool RenderJobRunner::Run(const std::vector<RenderJobItem>& items, const std::fu
     std::size_t shownPreset = static_cast<std::size_t>(-1);
     std::unique_ptr<AnimationStepper> stepper;
     double stepperTime = -1.0;
-    long done = 0;
+    // Images are compressed and written beside the drawing of the next one.
+    AsyncImageWriter writer(ImageCapture::Write);
     for (const RenderJobItem& item : items) {
+        const auto showStart = std::chrono::steady_clock::now();
         const auto& preset = document.presets()[item.preset];
         if (auto* animation = dynamic_cast<CameraAnimationPreset*>(preset.get())) {
             // A stepper only goes forward: a new one for another animation or an earlier time.
@@ -82,24 +86,31 @@ bool RenderJobRunner::Run(const std::vector<RenderJobItem>& items, const std::fu
             host.UpdateEnvironment();
         }
         shownPreset = item.preset;
+        totals_.show += std::chrono::duration<double>(std::chrono::steady_clock::now() - showStart).count();
 
         const std::filesystem::path finalPath = folder / item.fileName;
-        const std::filesystem::path partialPath = folder / PartialName(item.fileName);
+        std::vector<unsigned char> pixels;
         try {
             ImageCapture capture(GetRenderingMan(), *document.camera(), *frame_.view()->GetRenderWindow());
-            capture.Save(partialPath.string(), request_.width, request_.height, 0);
-            std::filesystem::rename(partialPath, finalPath);
+            capture.Grab(request_.width, request_.height, 0, pixels);
+            const ImageCapture::Times& t = capture.LastTimes();
+            totals_.render += t.render, totals_.readBack += t.readBack, totals_.capture += t.total;
         } catch (const Ogre::Exception& e) {
-            error = "cannot write \"" + finalPath.string() + "\": " + e.getDescription();
+            error = "cannot render \"" + finalPath.string() + "\": " + e.getDescription();
         } catch (const std::exception& e) {
-            error = "cannot write \"" + finalPath.string() + "\": " + e.what();
+            error = "cannot render \"" + finalPath.string() + "\": " + e.what();
         }
-        if (!error.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(partialPath, ignored);
-            return false;
-        }
-        if (progress) progress(++done);
+        if (!error.empty()) break;
+        if (!writer.Add(std::move(pixels), request_.width, request_.height, (folder / PartialName(item.fileName)).string(),
+                        finalPath.string()))
+            break;
+        ++totals_.images;
+        if (progress) progress(writer.Written());
     }
-    return true;
+    std::string writeError;
+    const bool written = writer.Finish(writeError);
+    totals_.encodeAndWrite = writer.BusySeconds();
+    if (error.empty()) error = writeError;
+    if (progress && written) progress(writer.Written());
+    return error.empty() && written;
 }

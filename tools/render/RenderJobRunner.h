@@ -27,7 +27,17 @@ public:
     // Largest width or height the device renders.
     int MaximumSize() const;
 
+    // Seconds spent so far over all images: showing the preset or time,
+    // drawing the scene into the image, and the rest of each capture (image
+    // target made and removed, pixels read back, encoded, written).
+    struct Totals {
+        long images = 0;
+        double show = 0, render = 0, readBack = 0, encodeAndWrite = 0, capture = 0;
+    };
+    const Totals& Spent() const { return totals_; }
+
 private:
     MainFrame& frame_;
     const RenderRequest& request_;
+    Totals totals_;
 };

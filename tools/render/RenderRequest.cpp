@@ -76,7 +76,8 @@ std::string RenderCommandLine::Usage() {
            "  --format png|jpg|bmp   image format (default png)\n"
            "  --out DIR              output folder (default the current one)\n"
            "  --frames A:B           only images A to B of the job, counted from 0\n"
-           "  --sheet FILE.png       a contact sheet of the images with captions\n";
+           "  --sheet FILE.png       a contact sheet of the images with captions\n"
+           "  --timing               report where the time went, per image\n";
 }
 
 bool RenderCommandLine::Parse(const std::vector<std::string>& args, RenderRequest& request, std::string& error) {
@@ -92,8 +93,8 @@ bool RenderCommandLine::Parse(const std::vector<std::string>& args, RenderReques
             request.package = arg;
             continue;
         }
-        if (arg == "--all-views") {
-            request.allViews = true;
+        if (arg == "--all-views" || arg == "--timing") {
+            (arg == "--timing" ? request.timing : request.allViews) = true;
             continue;
         }
         if (i + 1 >= args.size()) {

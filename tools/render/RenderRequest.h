@@ -26,6 +26,7 @@ struct RenderRequest {
     bool sliced = false;
     long firstImage = 0, lastImage = 0;  // both included, counted from 0 over the whole job
     std::string sheet;                   // contact sheet file, empty for none
+    bool timing = false;                 // report where the time went
 };
 
 class RenderCommandLine {
