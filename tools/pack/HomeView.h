@@ -1,0 +1,21 @@
+// The home camera of a package whose description gives none: a view that
+// frames the whole scene, and the near distance that suits its size.
+#pragma once
+
+#include <array>
+
+struct HomeView {
+    std::array<float, 3> position{};
+    std::array<float, 3> target{};  // looked at, without roll
+    bool building = false;          // seen from eye height rather than from above
+    float hitDepth = 0;             // collision distance; the viewer's near plane is half of it
+};
+
+// `minimum`/`maximum`: the scene's bounds in its units; `fieldOfView`:
+// vertical, radians; `unitsPerMetre`: 1 for metres, 100 for centimetres.
+// A scene of building size (at least 2 m high and 4 m across) is seen from
+// eye height (1.6 m above its lowest point) at a three-quarter angle, an
+// object from a three-quarter view 25 degrees above; either from far enough
+// that the bounding sphere fills the view without being cut.
+HomeView FrameSceneBounds(const std::array<float, 3>& minimum, const std::array<float, 3>& maximum, float fieldOfView,
+                          float unitsPerMetre);
