@@ -21,8 +21,9 @@ namespace {
 
 constexpr const char* kMainWindow = "Tessarine Viewer";
 constexpr const char* kErrorCaption = "Tessarine";
-// The view inside the frame on the test display, below the menu and tool bars.
-constexpr int kViewX = 0, kViewY = 60, kViewWidth = 880, kViewHeight = 520;
+// The view inside the frame at its first size on the test display: below
+// the tool bar, above the status line, left of the tool panels.
+constexpr int kViewX = 0, kViewY = 72, kViewWidth = 630, kViewHeight = 380;
 
 struct Coverage {
     double covered = 0;      // share of the view's pixels that are not background
@@ -56,21 +57,25 @@ Coverage MeasureCoverage(const std::string& png) {
 }
 
 struct Model {
-    const char* name;   // of the screenshot
-    const char* file;   // in the collection
-    int minimumColours; // a textured model shows many colours, a plain one few
+    const char* name;     // of the screenshot
+    const char* library;  // a furniture library, or "" for a file of the importer's collection
+    const char* file;     // in the collection or the library
+    int minimumColours;   // a textured model shows many colours, a plain one few
 };
 
 class PackedModelView : public ::testing::TestWithParam<Model> {};
 
 TEST_P(PackedModelView, TheMinimalDescriptionOpensOntoTheModel) {
     const Model& model = GetParam();
-    const std::string file = std::string("/usr/share/assimp/models/") + model.file;
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << "model collection not installed";
+    const std::string library = *model.library ? std::string("/usr/share/sweethome3d/furniture/") + model.library : "";
+    const std::string file = library.empty() ? std::string("/usr/share/assimp/models/") + model.file : model.file;
+    if (!std::filesystem::exists(library.empty() ? file : library)) GTEST_SKIP() << "model collection not installed";
+    const std::string source =
+        library.empty() ? "\"" + file + "\"" : R"({"library": ")" + library + R"(", "entry": ")" + file + "\"}";
     ViewerProcess viewer;
     TempDirectory dir;
-    std::ofstream(dir / "scene.json") << R"({"models": {"Model": {"file": ")" << file
-                                      << R"("}}, "objectSets": [{"entities": [{"model": "Model"}]}]})";
+    std::ofstream(dir / "scene.json") << R"({"models": {"Model": {"file": )" << source
+                                      << R"(}}, "objectSets": [{"entities": [{"model": "Model"}]}]})";
     const std::string pack = std::string(TESSARINE_TOOLS_DIR) + "/tessarine-pack '" + (dir / "scene.json") + "' '" +
                              viewer.programDirectory() + "/Viewer.zts' 2> '" + (dir / "errors.txt") + "'";
     ASSERT_EQ(0, std::system(pack.c_str())) << RunCommand("cat '" + (dir / "errors.txt") + "'");
@@ -78,16 +83,15 @@ TEST_P(PackedModelView, TheMinimalDescriptionOpensOntoTheModel) {
     viewer.Start();
     ASSERT_TRUE(viewer.WaitForWindow(kMainWindow));
     const std::string shot = std::string(TESSARINE_BINARY_DIR) + "/gui-packed-" + model.name + ".png";
+    // Opening takes a while on a loaded machine: wait until the picture has
+    // more than the loading message and stays the same for three seconds.
     Coverage coverage;
-    for (int attempt = 0; attempt < 60; ++attempt) {
+    int steady = 0;
+    for (int attempt = 0; attempt < 90 && steady < 3; ++attempt) {
         sleep(1);
         ASSERT_TRUE(CaptureScreen(shot));
         const Coverage now = MeasureCoverage(shot);
-        // Opening takes a while on a loaded machine: wait until the picture settles.
-        if (now.covered > 0.05 && std::abs(now.covered - coverage.covered) < 0.002) {
-            coverage = now;
-            break;
-        }
+        steady = now.covered > 0.05 && std::abs(now.covered - coverage.covered) < 0.002 ? steady + 1 : 0;
         coverage = now;
     }
     EXPECT_FALSE(viewer.WaitForWindow(kErrorCaption, 0)) << "the open reported an error";
@@ -97,12 +101,13 @@ TEST_P(PackedModelView, TheMinimalDescriptionOpensOntoTheModel) {
     EXPECT_EQ(viewer.Stop(), 0);
 }
 
-// An OBJ with texture files beside it, a glTF with its picture beside it,
-// and an FBX that carries its texture inside.
+// An OBJ with its texture beside it (a furniture library's wall cabinet),
+// a glTF with its picture beside it, and an FBX that carries its texture
+// inside.
 const Model kModels[] = {
-    {"obj", "OBJ/spider.obj", 40},
-    {"gltf", "glTF2/BoxTextured-glTF/BoxTextured.gltf", 40},
-    {"fbx", "FBX/embedded_ascii/box.FBX", 40},
+    {"obj", "BlendSwap-CC-0.sh3f", "blendswap-cc-0/upperCabinet/upperCabinet.obj", 40},
+    {"gltf", "", "glTF2/BoxTextured-glTF/BoxTextured.gltf", 40},
+    {"fbx", "", "FBX/embedded_ascii/box.FBX", 40},
 };
 
 INSTANTIATE_TEST_SUITE_P(Collection, PackedModelView, ::testing::ValuesIn(kModels),

@@ -445,6 +445,9 @@ TEST(Packer, AMinimalDescriptionGetsAHomeCameraThatFramesTheScene) {
         const SceneSettings settings = ReadSceneSettings(dir / "ws", kCurrentSceneVersion);
         const Vector3f eye = settings.home.position;
         const Vector3f forward = RotateVector(settings.home.orientation, {0, 0, -1});
+        const Vector3f right = RotateVector(settings.home.orientation, {1, 0, 0});
+        const Vector3f up = RotateVector(settings.home.orientation, {0, 1, 0});
+        EXPECT_NEAR(0, right.y, 1e-4) << "the camera is rolled";
         const float perMetre = std::string(c.unit) == "metre" ? 1 : 100;
         if (c.building) {
             EXPECT_NEAR(1.6f * perMetre, eye.y, 0.01f * perMetre) << "not at eye height";
@@ -452,16 +455,23 @@ TEST(Packer, AMinimalDescriptionGetsAHomeCameraThatFramesTheScene) {
             EXPECT_GT(eye.y, c.box[1] / 2) << "an object is seen from above";
         }
         const float halfFov = settings.home.fieldOfView / 2;
-        float nearest = 1e30f;
+        float nearest = 1e30f, maxTangent = 0;
         for (int corner = 0; corner < 8; ++corner) {
             const float p[3] = {corner & 1 ? c.box[0] / 2 : -c.box[0] / 2, corner & 2 ? c.box[1] : 0,
                                 corner & 4 ? c.box[2] / 2 : -c.box[2] / 2};
             const float d[3] = {p[0] - eye.x, p[1] - eye.y, p[2] - eye.z};
             const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
             nearest = std::min(nearest, length);
-            const float cosine = (d[0] * forward.x + d[1] * forward.y + d[2] * forward.z) / length;
-            EXPECT_GT(cosine, std::cos(halfFov)) << "corner " << corner << " is outside the view";
+            // In front, and inside the vertical field of view up and across.
+            const float f = d[0] * forward.x + d[1] * forward.y + d[2] * forward.z;
+            const float x = d[0] * right.x + d[1] * right.y + d[2] * right.z;
+            const float y = d[0] * up.x + d[1] * up.y + d[2] * up.z;
+            EXPECT_GT(f, 0) << "corner " << corner << " is behind the camera";
+            EXPECT_LT(std::abs(x), f * std::tan(halfFov)) << "corner " << corner << " is outside the view";
+            EXPECT_LT(std::abs(y), f * std::tan(halfFov)) << "corner " << corner << " is outside the view";
+            maxTangent = std::max({maxTangent, std::abs(x) / f, std::abs(y) / f});
         }
+        EXPECT_GT(maxTangent, 0.7f * std::tan(halfFov)) << "the model is framed too loosely";
         EXPECT_LT(settings.constants.hitDepth / 2, nearest / 4) << "the near plane cuts the model";
         EXPECT_GT(settings.constants.hitDepth, 0);
     }

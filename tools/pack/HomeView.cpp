@@ -3,41 +3,83 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Vec {
+    double x, y, z;
+};
+
+Vec Sub(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec Cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec Normalised(const Vec& v) {
+    const double length = std::sqrt(Dot(v, v));
+    return length > 0 ? Vec{v.x / length, v.y / length, v.z / length} : Vec{0, 0, -1};
+}
+
+// Whether every corner of the box lies inside the view from `eye` towards
+// `target`, within `tangent` of the axis both across and up (the vertical
+// field of view; windows are at least as wide as high).
+bool CornersInView(const Vec& eye, const Vec& target, const Vec corners[8], double tangent) {
+    const Vec forward = Normalised(Sub(target, eye));
+    Vec right = Cross(forward, {0, 1, 0});
+    if (Dot(right, right) < 1e-12) right = {1, 0, 0};
+    right = Normalised(right);
+    const Vec up = Cross(right, forward);
+    for (int i = 0; i < 8; ++i) {
+        const Vec d = Sub(corners[i], eye);
+        const double f = Dot(d, forward);
+        if (f <= 0) return false;
+        if (std::abs(Dot(d, right)) > tangent * f || std::abs(Dot(d, up)) > tangent * f) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 HomeView FrameSceneBounds(const std::array<float, 3>& minimum, const std::array<float, 3>& maximum, float fieldOfView,
                           float unitsPerMetre) {
-    constexpr double kPi = 3.14159265358979323846;
-    double centre[3], size[3];
-    for (int i = 0; i < 3; ++i) {
-        centre[i] = 0.5 * (double(minimum[i]) + maximum[i]);
-        size[i] = std::max(0.0, double(maximum[i]) - minimum[i]);
-    }
+    double size[3];
+    for (int i = 0; i < 3; ++i) size[i] = std::max(0.0, double(maximum[i]) - minimum[i]);
+    const Vec centre{0.5 * (double(minimum[0]) + maximum[0]), 0.5 * (double(minimum[1]) + maximum[1]),
+                     0.5 * (double(minimum[2]) + maximum[2])};
     const double radius = std::max(0.5 * std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]),
                                    1e-3 * unitsPerMetre);
     const double halfAngle = std::clamp(double(fieldOfView), 0.1, 3.0) / 2;
-    // The whole bounding sphere inside the cone of the view, with a margin.
-    const double distance = 1.15 * radius / std::sin(halfAngle);
+    Vec corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = {i & 1 ? maximum[0] : minimum[0], i & 2 ? maximum[1] : minimum[1], i & 4 ? maximum[2] : minimum[2]};
 
     HomeView view;
     view.building = size[1] >= 2.0 * unitsPerMetre && std::max(size[0], size[2]) >= 4.0 * unitsPerMetre;
     // From the front right (+x, +z), looking back towards -z as the camera
-    // does by default.
-    const double azimuth = kPi / 4;
-    if (view.building) {
-        const double eye = double(minimum[1]) + 1.6 * unitsPerMetre;
-        view.position = {static_cast<float>(centre[0] + distance * std::sin(azimuth)), static_cast<float>(eye),
-                         static_cast<float>(centre[2] + distance * std::cos(azimuth))};
-    } else {
-        const double elevation = 25 * kPi / 180;
-        view.position = {static_cast<float>(centre[0] + distance * std::cos(elevation) * std::sin(azimuth)),
-                         static_cast<float>(centre[1] + distance * std::sin(elevation)),
-                         static_cast<float>(centre[2] + distance * std::cos(elevation) * std::cos(azimuth))};
+    // does by default; a building from eye height, an object from above.
+    const double azimuth = kPi / 4, elevation = 25 * kPi / 180;
+    const double eyeHeight = double(minimum[1]) + 1.6 * unitsPerMetre;
+    auto eyeAt = [&](double distance) -> Vec {
+        if (view.building)
+            return {centre.x + distance * std::sin(azimuth), eyeHeight, centre.z + distance * std::cos(azimuth)};
+        return {centre.x + distance * std::cos(elevation) * std::sin(azimuth), centre.y + distance * std::sin(elevation),
+                centre.z + distance * std::cos(elevation) * std::cos(azimuth)};
+    };
+    // The nearest distance at which the whole box is in view with a margin:
+    // far enough for the bounding sphere always works, so search below it.
+    const double tangent = 0.9 * std::tan(halfAngle);
+    double far = radius / std::sin(halfAngle) * 1.2 + radius, near = radius;
+    while (!CornersInView(eyeAt(far), centre, corners, tangent) && far < radius * 1e4) far *= 2;
+    for (int step = 0; step < 40; ++step) {
+        const double middle = 0.5 * (near + far);
+        (CornersInView(eyeAt(middle), centre, corners, tangent) ? far : near) = middle;
     }
-    view.target = {static_cast<float>(centre[0]), static_cast<float>(centre[1]), static_cast<float>(centre[2])};
-    // The near plane (half the hit depth) well before the nearest point of
-    // the sphere, and never further than the usual 4 cm.
-    double nearest = 0;
-    for (int i = 0; i < 3; ++i) nearest += (view.position[i] - centre[i]) * (view.position[i] - centre[i]);
-    nearest = std::sqrt(nearest) - radius;
+    const Vec eye = eyeAt(far);
+    view.position = {static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z)};
+    view.target = {static_cast<float>(centre.x), static_cast<float>(centre.y), static_cast<float>(centre.z)};
+    // The near plane (half the hit depth) well before the nearest corner,
+    // and never further than the usual 4 cm.
+    double nearest = 1e300;
+    for (const Vec& c : corners) nearest = std::min(nearest, std::sqrt(Dot(Sub(c, eye), Sub(c, eye))));
     view.hitDepth = static_cast<float>(std::max(1e-4 * unitsPerMetre, std::min(0.08 * unitsPerMetre, 0.2 * nearest)));
     return view;
 }

@@ -15,7 +15,8 @@ struct HomeView {
 // vertical, radians; `unitsPerMetre`: 1 for metres, 100 for centimetres.
 // A scene of building size (at least 2 m high and 4 m across) is seen from
 // eye height (1.6 m above its lowest point) at a three-quarter angle, an
-// object from a three-quarter view 25 degrees above; either from far enough
-// that the bounding sphere fills the view without being cut.
+// object from a three-quarter view 25 degrees above; either from the
+// nearest distance at which every corner of the bounds is in view (within
+// 90 % of the vertical field of view, across and up).
 HomeView FrameSceneBounds(const std::array<float, 3>& minimum, const std::array<float, 3>& maximum, float fieldOfView,
                           float unitsPerMetre);

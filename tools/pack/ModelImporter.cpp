@@ -182,7 +182,12 @@ void AppendMesh(const aiMesh* mesh, const Matrix4f& transform, PackSubMesh& targ
                       m[2] * (m[4] * m[9] - m[5] * m[8]);
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace& face = mesh->mFaces[f];
-        if (face.mNumIndices != 3 || !face.mIndices) continue;  // points and lines left by a broken file
+        if (face.mNumIndices != 3 || !face.mIndices) {
+            // Faces with two corners that the importer left among the
+            // triangles are left out like those sorted into meshes of their own.
+            if (face.mNumIndices == 2) ++statistics.twoVertexFaces;
+            continue;
+        }
         ++statistics.trianglesRead;
         const unsigned* i = face.mIndices;
         if (i[0] >= mesh->mNumVertices || i[1] >= mesh->mNumVertices || i[2] >= mesh->mNumVertices) {

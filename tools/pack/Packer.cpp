@@ -178,6 +178,7 @@ private:
     void Warn(const std::string& line) {
         report_.warnings.push_back(line);
         Log("warning: " + line);
+        if (options_.warning) options_.warning(line);
     }
 
     void PrepareModels();

@@ -23,6 +23,7 @@ struct PackOptions {
     bool skipBrokenModels = false;      // leave out models that fail (and their instances) with a warning
     std::function<void(const std::string&)> log;  // progress lines (verbose), may be empty
     std::function<void(const PackProgress&)> progress;  // after each model, may be empty
+    std::function<void(const std::string&)> warning;    // each warning as it arises (also on failure), may be empty
 };
 
 // What became of one model of the description.

@@ -175,6 +175,13 @@ int main(int argc, char** argv) {
     const bool terminal = isatty(STDERR_FILENO) && !verbose;
     ProgressLine progress;
     if (terminal) options.progress = [&progress](const PackProgress& p) { progress.Show(p); };
+    // Warnings as they arise, so that a failed run still shows what went
+    // wrong before it (verbose runs have them in their log lines).
+    if (!verbose)
+        options.warning = [&progress](const std::string& w) {
+            progress.End();
+            std::cerr << "tessarine-pack: warning: " << w << "\n";
+        };
     ScratchCleanup::InstallSignalHandlers();
 
     LimitMemory(memoryLimit);
@@ -190,8 +197,6 @@ int main(int argc, char** argv) {
         const PackReport report = PackScene(scene, output, options);
         progress.End();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!verbose)
-            for (const std::string& w : report.warnings) std::cerr << "tessarine-pack: warning: " << w << "\n";
         if (terminal || verbose) PrintSummary(report);
         if (!credits.empty()) {
             std::ofstream out(credits);
