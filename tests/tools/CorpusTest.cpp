@@ -88,6 +88,7 @@ const Case kCases[] = {
     {"ASE/ThreeCubesGreen.ASE", Outcome::Packs},
     {"B3D/WusonBlitz.b3d", Outcome::Packs},
     {"BLEND/box.blend", Outcome::Packs},
+    {"BLEND/BlenderDefault_250_Compressed.blend", Outcome::Packs},  // a compressed stream, yet a model
     {"COB/molecule.cob", Outcome::Packs},
     {"Collada/COLLADA.dae", Outcome::Packs},
     {"Collada/duck.dae", Outcome::Packs},
@@ -141,7 +142,7 @@ TEST(Corpus, RepresentativeFilesPackOrAreRefusedNamingThemselves) {
     }
 }
 
-// The whole collection, outside CI (about N minutes on two cores): run by
+// The whole collection, outside CI (414 files, about 4 minutes on two busy cores): run by
 // scripts/pack-corpus.sh. Prints one line per file and a summary.
 TEST(Corpus, DISABLED_EveryFileTheImporterReads) {
     Assimp::Importer importer;

@@ -280,7 +280,6 @@ std::string RecogniseNonModelFile(const std::string& path) {
     if (starts("GIF87a", 6) || starts("GIF89a", 6)) return "a GIF image";
     if (starts("%PDF-", 5)) return "a PDF document";
     if (starts("\x7F" "ELF", 4)) return "a program";
-    if (starts("\x1F\x8B", 2)) return "a gzip archive";
     if (starts("Rar!", 4)) return "a RAR archive";
     if (starts("7z\xBC\xAF\x27\x1C", 6)) return "a 7-Zip archive";
     if (n >= 12 && starts("RIFF", 4) && std::memcmp(head + 8, "WEBP", 4) == 0) return "a WebP image";

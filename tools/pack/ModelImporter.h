@@ -42,8 +42,10 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
                      std::vector<std::string>& warnings, ImportStatistics& statistics);
 
 // A file whose first bytes show another kind of file than a model (a
-// picture, a document, an archive of another kind) is named here, e.g.
-// "a JPEG image"; "" when nothing speaks against it being a model.
+// picture, a document, a program, an archive of another kind) is named
+// here, e.g. "a JPEG image"; "" when nothing speaks against it being a
+// model. Compressed streams (gzip, zip) are left alone: some model formats
+// are stored compressed.
 std::string RecogniseNonModelFile(const std::string& path);
 
 // Finds a texture named by a model: as given, relative to the model's

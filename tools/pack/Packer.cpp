@@ -525,7 +525,8 @@ std::vector<ObjectSet> PackRun::CompleteObjectSets() {
             return std::any_of(set.lights.begin(), set.lights.end(), [&](const SceneLight& l) { return l.name == name; });
         };
         if (!has("MainLight")) {
-            Warn("object set " + std::to_string(i) + " has no \"MainLight\"; a default sun light is added");
+            // A minimal description names no lights: the defaults are expected, not a fault.
+            Log("object set " + std::to_string(i) + " has no \"MainLight\"; a default sun light is added");
             SceneLight sun;
             sun.name = "MainLight";
             sun.type = kSpotLight;
@@ -535,7 +536,7 @@ std::vector<ObjectSet> PackRun::CompleteObjectSets() {
             set.lights.insert(set.lights.begin(), sun);
         }
         if (!has("HeadLight")) {
-            Warn("object set " + std::to_string(i) + " has no \"HeadLight\"; a default head light is added");
+            Log("object set " + std::to_string(i) + " has no \"HeadLight\"; a default head light is added");
             SceneLight head;
             head.name = "HeadLight";
             head.type = kDirectionalLight;
