@@ -228,7 +228,14 @@ void PackRun::PrepareModels() {
                 continue;
             }
             const CatalogueEntry& entry = it->second;
-            ValidateLibraryEntry(entry.model);
+            try {
+                ValidateLibraryEntry(entry.model);
+            } catch (const PackError& e) {
+                p.failure = model.file.path + ": catalogue entry '" + model.catalogueId + "': " + e.what();
+                if (!options_.skipBrokenModels) throw PackError(p.failure);
+                prepared_.push_back(p);
+                continue;
+            }
             p.file.entry = entry.model;
             for (int i = 0; i < 3; ++i) p.size[i] = entry.size[i] * d_.unitsPerCentimetre;
             p.fit = true;
