@@ -9,6 +9,7 @@
 #include "ModelImporter.h"
 #include "PackError.h"
 #include "TempDirectory.h"
+#include "ZipArchiveWriter.h"
 
 namespace {
 
@@ -70,6 +71,23 @@ TEST(ModelImport, SmallModelsOfTheCollectionKeepTheirTriangles) {
         EXPECT_GT(statistics.trianglesRead, 0u);
         EXPECT_EQ(statistics.trianglesRead, statistics.trianglesKept + statistics.degenerateRemoved);
         EXPECT_LE(statistics.degenerateRemoved, statistics.trianglesRead / 100) << "more than 1 % removed";
+    }
+}
+
+// Furniture whose small faces (buttons, edges) the old search removed: the
+// television kept 1,432 of its 2,732 triangles.
+TEST(ModelImport, FurnitureKeepsItsSmallFaces) {
+    const std::string library = "/usr/share/sweethome3d/furniture/Scopia.sh3f";
+    if (!Installed(library)) GTEST_SKIP() << "furniture libraries not installed";
+    TempDirectory dir;
+    ExtractZipEntries(library, {"scopia/tv/", "scopia/dvd/"}, dir.path());
+    for (const char* model : {"scopia/tv/tv.obj", "scopia/dvd/dvd.obj"}) {
+        SCOPED_TRACE(model);
+        std::vector<std::string> warnings;
+        ImportStatistics statistics;
+        ImportModel(dir / model, "Piece", ImportOptions(), warnings, statistics);
+        EXPECT_GT(statistics.trianglesRead, 100u);
+        EXPECT_EQ(statistics.trianglesRead, statistics.trianglesKept);
     }
 }
 
