@@ -102,12 +102,13 @@ TEST_P(PackedModelView, TheMinimalDescriptionOpensOntoTheModel) {
 }
 
 // An OBJ with its texture beside it (a furniture library's wall cabinet),
-// a glTF with its picture beside it, and an FBX that carries its texture
-// inside.
+// a glTF with its picture beside it, an FBX that carries its texture
+// inside, and a textured model that is mostly thin legs.
 const Model kModels[] = {
     {"obj", "BlendSwap-CC-0.sh3f", "blendswap-cc-0/upperCabinet/upperCabinet.obj", 40},
     {"gltf", "", "glTF2/BoxTextured-glTF/BoxTextured.gltf", 40},
     {"fbx", "", "FBX/embedded_ascii/box.FBX", 40},
+    {"sparse", "", "OBJ/spider.obj", 40},  // thin legs: framed by its geometry, not its box
 };
 
 INSTANTIATE_TEST_SUITE_P(Collection, PackedModelView, ::testing::ValuesIn(kModels),

@@ -19,17 +19,17 @@ Vec Normalised(const Vec& v) {
     return length > 0 ? Vec{v.x / length, v.y / length, v.z / length} : Vec{0, 0, -1};
 }
 
-// Whether every corner of the box lies inside the view from `eye` towards
+// Whether every point lies inside the view from `eye` towards
 // `target`, within `tangent` of the axis both across and up (the vertical
 // field of view; windows are at least as wide as high).
-bool CornersInView(const Vec& eye, const Vec& target, const Vec corners[8], double tangent) {
+bool PointsInView(const Vec& eye, const Vec& target, const std::vector<Vec>& points, double tangent) {
     const Vec forward = Normalised(Sub(target, eye));
     Vec right = Cross(forward, {0, 1, 0});
     if (Dot(right, right) < 1e-12) right = {1, 0, 0};
     right = Normalised(right);
     const Vec up = Cross(right, forward);
-    for (int i = 0; i < 8; ++i) {
-        const Vec d = Sub(corners[i], eye);
+    for (const Vec& point : points) {
+        const Vec d = Sub(point, eye);
         const double f = Dot(d, forward);
         if (f <= 0) return false;
         if (std::abs(Dot(d, right)) > tangent * f || std::abs(Dot(d, up)) > tangent * f) return false;
@@ -40,7 +40,7 @@ bool CornersInView(const Vec& eye, const Vec& target, const Vec corners[8], doub
 }  // namespace
 
 HomeView FrameSceneBounds(const std::array<float, 3>& minimum, const std::array<float, 3>& maximum, float fieldOfView,
-                          float unitsPerMetre) {
+                          float unitsPerMetre, const std::vector<std::array<float, 3>>& outline) {
     double size[3];
     for (int i = 0; i < 3; ++i) size[i] = std::max(0.0, double(maximum[i]) - minimum[i]);
     const Vec centre{0.5 * (double(minimum[0]) + maximum[0]), 0.5 * (double(minimum[1]) + maximum[1]),
@@ -51,6 +51,9 @@ HomeView FrameSceneBounds(const std::array<float, 3>& minimum, const std::array<
     Vec corners[8];
     for (int i = 0; i < 8; ++i)
         corners[i] = {i & 1 ? maximum[0] : minimum[0], i & 2 ? maximum[1] : minimum[1], i & 4 ? maximum[2] : minimum[2]};
+    std::vector<Vec> points;
+    for (const auto& p : outline) points.push_back({p[0], p[1], p[2]});
+    if (points.empty()) points.assign(corners, corners + 8);
 
     HomeView view;
     view.building = size[1] >= 2.0 * unitsPerMetre && std::max(size[0], size[2]) >= 4.0 * unitsPerMetre;
@@ -68,18 +71,24 @@ HomeView FrameSceneBounds(const std::array<float, 3>& minimum, const std::array<
     // far enough for the bounding sphere always works, so search below it.
     const double tangent = 0.9 * std::tan(halfAngle);
     double far = radius / std::sin(halfAngle) * 1.2 + radius, near = radius;
-    while (!CornersInView(eyeAt(far), centre, corners, tangent) && far < radius * 1e4) far *= 2;
+    while (!PointsInView(eyeAt(far), centre, points, tangent) && far < radius * 1e4) far *= 2;
     for (int step = 0; step < 40; ++step) {
         const double middle = 0.5 * (near + far);
-        (CornersInView(eyeAt(middle), centre, corners, tangent) ? far : near) = middle;
+        (PointsInView(eyeAt(middle), centre, points, tangent) ? far : near) = middle;
     }
     const Vec eye = eyeAt(far);
     view.position = {static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z)};
     view.target = {static_cast<float>(centre.x), static_cast<float>(centre.y), static_cast<float>(centre.z)};
-    // The near plane (half the hit depth) well before the nearest corner,
-    // and never further than the usual 4 cm.
-    double nearest = 1e300;
-    for (const Vec& c : corners) nearest = std::min(nearest, std::sqrt(Dot(Sub(c, eye), Sub(c, eye))));
+    // The near plane (half the hit depth) well before the box (nothing of
+    // the model is nearer than that), and never further than the usual 4 cm.
+    double outside = 0;
+    const double e[3] = {eye.x, eye.y, eye.z};
+    for (int i = 0; i < 3; ++i) {
+        const double d = std::max({double(minimum[i]) - e[i], 0.0, e[i] - double(maximum[i])});
+        outside += d * d;
+    }
+    double nearest = std::sqrt(outside);
+    if (nearest <= 0) nearest = radius;
     view.hitDepth = static_cast<float>(std::max(1e-4 * unitsPerMetre, std::min(0.08 * unitsPerMetre, 0.2 * nearest)));
     return view;
 }

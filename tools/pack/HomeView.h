@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 struct HomeView {
     std::array<float, 3> position{};
@@ -17,6 +18,9 @@ struct HomeView {
 // eye height (1.6 m above its lowest point) at a three-quarter angle, an
 // object from a three-quarter view 25 degrees above; either from the
 // nearest distance at which every corner of the bounds is in view (within
-// 90 % of the vertical field of view, across and up).
+// 90 % of the vertical field of view, across and up). When `outline` holds
+// points of the geometry (extremes and a sample of its vertices), those
+// are kept in view instead of the corners: a sparse model (legs, a frame)
+// then fills more of the view than its box would let it.
 HomeView FrameSceneBounds(const std::array<float, 3>& minimum, const std::array<float, 3>& maximum, float fieldOfView,
-                          float unitsPerMetre);
+                          float unitsPerMetre, const std::vector<std::array<float, 3>>& outline = {});

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -155,10 +156,42 @@ struct StagedEntry {
 struct StagedMesh {
     std::string name;
     Bounds3 bounds;
+    std::vector<std::array<float, 3>> outline;  // points that frame the mesh (see OutlinePoints)
     std::size_t triangles = 0;
     std::size_t lineSegments = 0;
     std::size_t subMeshes = 0;
 };
+
+// Points that frame a mesh for the home camera: the extreme vertices along
+// the axes and the box diagonals, and an even sample of the others.
+std::vector<std::array<float, 3>> OutlinePoints(const PackMesh& mesh) {
+    constexpr std::size_t kSample = 2048;
+    const std::size_t vertices = mesh.VertexCount();
+    const std::size_t stride = std::max<std::size_t>(1, vertices / kSample);
+    static const float kDirections[13][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1},  {1, 1, 1},  {1, 1, -1},
+                                             {1, -1, 1}, {-1, 1, 1}, {1, 1, 0}, {1, -1, 0}, {1, 0, 1},
+                                             {1, 0, -1}, {0, 1, 1},  {0, 1, -1}};
+    std::array<float, 13> low, high;
+    low.fill(1e30f);
+    high.fill(-1e30f);
+    std::array<std::array<float, 3>, 13> lowPoint{}, highPoint{};
+    std::vector<std::array<float, 3>> points;
+    std::size_t index = 0;
+    for (const PackSubMesh& sub : mesh.subMeshes)
+        for (std::size_t v = 0; v + 2 < sub.positions.size(); v += 3, ++index) {
+            const std::array<float, 3> p = {sub.positions[v], sub.positions[v + 1], sub.positions[v + 2]};
+            for (int d = 0; d < 13; ++d) {
+                const float along = p[0] * kDirections[d][0] + p[1] * kDirections[d][1] + p[2] * kDirections[d][2];
+                if (along < low[d]) low[d] = along, lowPoint[d] = p;
+                if (along > high[d]) high[d] = along, highPoint[d] = p;
+            }
+            if (index % stride == 0) points.push_back(p);
+        }
+    if (index == 0) return points;
+    points.insert(points.end(), lowPoint.begin(), lowPoint.end());
+    points.insert(points.end(), highPoint.begin(), highPoint.end());
+    return points;
+}
 
 class PackRun {
 public:
@@ -189,7 +222,7 @@ private:
     void WarnAboutSize(const ModelDescription& model, const PackMesh& mesh, const std::string& source);
     std::string MaterialFor(const PackMaterial& material);
     std::string TextureFor(PackMaterial& material);
-    void PlaceHomeCamera(SceneSettings& settings);
+    void PlaceHomeCamera(const std::vector<ObjectSet>& sets, SceneSettings& settings);
     std::vector<ObjectSet> CompleteObjectSets();
     void ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettings& settings);
     PresetList BuildPresets(const std::vector<ObjectSet>& sets);
@@ -202,6 +235,7 @@ private:
     LibraryFiles libraries_;
     std::vector<PreparedModel> prepared_;
     std::map<std::string, Bounds3> meshBounds_;
+    std::map<std::string, std::vector<std::array<float, 3>>> meshOutlines_;
     std::map<std::string, std::size_t> meshTriangles_;
     std::set<std::string> failedModels_;
     MaterialScriptWriter materials_;
@@ -343,6 +377,7 @@ void PackRun::StageMesh(PackMesh mesh) {
     StagedMesh staged;
     staged.name = mesh.name;
     staged.bounds = mesh.ComputeBounds();
+    staged.outline = OutlinePoints(mesh);
     staged.triangles = mesh.TriangleCount();
     for (const PackSubMesh& sub : mesh.subMeshes)
         if (sub.lines) staged.lineSegments += sub.PrimitiveCount();
@@ -362,6 +397,7 @@ void PackRun::CommitStaged(ZipArchiveWriter& sceneZip) {
     staged_.clear();
     for (const StagedMesh& mesh : stagedMeshes_) {
         meshBounds_[mesh.name] = mesh.bounds;
+        meshOutlines_[mesh.name] = mesh.outline;
         meshTriangles_[mesh.name] = mesh.triangles;
         report_.triangles += mesh.triangles;
         report_.lineSegments += mesh.lineSegments;
@@ -582,12 +618,24 @@ void PackRun::ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettin
     settings.bounds.empty = false;
 }
 
-void PackRun::PlaceHomeCamera(SceneSettings& settings) {
+void PackRun::PlaceHomeCamera(const std::vector<ObjectSet>& sets, SceneSettings& settings) {
     if (settings.bounds.empty) return;
     const Vector3f& lo = settings.bounds.minimum;
     const Vector3f& hi = settings.bounds.maximum;
+    // The outline points of every instance, placed in the world.
+    std::vector<std::array<float, 3>> outline;
+    for (const ObjectSet& set : sets) {
+        const Matrix4f root = PlacementMatrix(set.placement.position, set.placement.scale, set.placement.orientation);
+        for (const EntityPlacement& e : set.entities) {
+            const Matrix4f m = MultiplyMatrices(root, PlacementMatrix(e.position, e.scale, e.orientation));
+            for (const std::array<float, 3>& p : meshOutlines_[e.meshName])
+                outline.push_back({m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
+                                   m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
+                                   m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]});
+        }
+    }
     const HomeView view = FrameSceneBounds({lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, settings.home.fieldOfView,
-                                           100 * d_.unitsPerCentimetre);
+                                           100 * d_.unitsPerCentimetre, outline);
     if (!d_.hasHomeCamera) {
         const Vector3f eye{view.position[0], view.position[1], view.position[2]};
         settings.home.position = eye;
@@ -667,7 +715,7 @@ PackReport PackRun::Run(const std::string& outputPath) {
     }
     SceneSettings settings = d_.settings;
     ComputeWorldBounds(sets, settings);
-    PlaceHomeCamera(settings);
+    PlaceHomeCamera(sets, settings);
     if (settings.currentObjectSetIndex < 0 || static_cast<std::size_t>(settings.currentObjectSetIndex) >= sets.size())
         Warn("CurrentObjectSetIndex " + std::to_string(settings.currentObjectSetIndex) + " names no object set");
     for (const auto& [key, value] : d_.extraNames) nameMap_.emplace(key, value);
