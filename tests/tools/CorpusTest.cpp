@@ -142,7 +142,7 @@ TEST(Corpus, RepresentativeFilesPackOrAreRefusedNamingThemselves) {
     }
 }
 
-// The whole collection, outside CI (414 files, about 4 minutes on two busy cores): run by
+// The whole collection, outside CI (414 files, 2 to 4 minutes on two cores): run by
 // scripts/pack-corpus.sh. Prints one line per file and a summary.
 TEST(Corpus, DISABLED_EveryFileTheImporterReads) {
     Assimp::Importer importer;
