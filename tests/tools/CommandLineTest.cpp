@@ -1,9 +1,12 @@
 // The packer as the build and its users run it: exit codes, options and the
 // messages on standard error.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -75,6 +78,68 @@ TEST(CommandLine, WrongUseExitsWithTwoAndFailuresWithOne) {
         EXPECT_NE(std::string::npos, run.errors.find(c.message)) << c.arguments << "\n" << run.errors;
     }
     EXPECT_FALSE(std::ifstream(dir / "a.zts").good());
+}
+
+// Interrupted or crashed while it reads a large model, the packer leaves no
+// scratch folder in the temporary folder and no half-written package.
+TEST(CommandLine, ASignalLeavesNoScratchFolderBehind) {
+    const std::string house = "/usr/share/assimp/models/IFC/AC14-FZK-Haus.ifc";
+    if (!std::ifstream(house).good()) GTEST_SKIP() << "model collection not installed";
+    for (const int signal : {SIGTERM, SIGINT, SIGSEGV}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDirectory dir;
+        const std::string tmp = dir / "tmp";
+        std::filesystem::create_directories(tmp);
+        std::ofstream(dir / "scene.json") << R"({"models": {"House": {"file": ")" << house
+                                          << R"("}}, "objectSets": [{"entities": [{"model": "House"}]}]})";
+        const std::string program = std::string(TESSARINE_TOOLS_DIR) + "/tessarine-pack";
+        const std::string description = dir / "scene.json", output = dir / "out.zts";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("TMPDIR", tmp.c_str(), 1);
+            freopen("/dev/null", "w", stderr);
+            execl(program.c_str(), program.c_str(), description.c_str(), output.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Wait for the scratch folder, then signal while the model is read.
+        bool started = false;
+        for (int i = 0; i < 400 && !started; ++i) {
+            usleep(10000);
+            started = !std::filesystem::is_empty(tmp);
+        }
+        EXPECT_TRUE(started) << "the packer made no scratch folder";
+        usleep(100000);
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "the signal's usual ending was not kept";
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp)) left.push_back(entry.path().string());
+        EXPECT_TRUE(left.empty()) << left.front();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(std::string::npos, entry.path().string().find("out.zts")) << entry.path();
+    }
+}
+
+// Progress and the summary table are for a terminal; output into a file
+// holds warnings only, and with nothing left to pack the exit code says so.
+TEST(CommandLine, QuietWhenNotATerminalAndNoSuccessWithNothingPacked) {
+    TempDirectory dir;
+    WriteModel(dir);
+    PackerRun run = Pack(dir, (dir / "scene.json") + " " + (dir / "out.zts"));
+    EXPECT_EQ(0, run.exitCode) << run.errors;
+    EXPECT_EQ(std::string::npos, run.errors.find('\r')) << run.errors;
+    EXPECT_EQ(std::string::npos, run.errors.find("models,")) << run.errors;
+
+    std::ofstream(dir / "empty.obj").flush();
+    std::ofstream(dir / "broken.json")
+        << R"({"models": {"Empty": {"file": "empty.obj"}}, "objectSets": [{"entities": [{"model": "Empty"}]}]})";
+    run = Pack(dir, (dir / "broken.json") + " " + (dir / "empty.zts") + " --skip-broken");
+    EXPECT_EQ(1, run.exitCode) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("empty.obj")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("nothing left to pack")) << run.errors;
+    EXPECT_FALSE(std::ifstream(dir / "empty.zts").good());
 }
 
 }  // namespace

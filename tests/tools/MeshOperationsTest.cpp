@@ -109,6 +109,89 @@ TEST(MeshOperations, MirroringTransformsKeepFacesPointingOutwards) {
     EXPECT_LT(windingNormal(mesh.subMeshes[0]), 0);  // now at z = -1, looking along -z: still outwards
 }
 
+// Shading normals must stay on the side the wound face looks to, whatever
+// the transform: mirrors (negative determinant) flip the winding back and
+// must not turn the normals inwards with it.
+TEST(MeshOperations, ShadingNormalsFollowTheFaceThroughMirrorsAndScales) {
+    struct Case {
+        const char* name;
+        Matrix4f m;
+    };
+    const Case cases[] = {
+        {"mirror x", {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+        {"mirror z", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}},
+        {"negative unit scale", {-100, 0, 0, 0, 0, -100, 0, 0, 0, 0, -100, 0, 0, 0, 0, 1}},
+        {"mirror and squash", {-2, 0, 0, 1, 0, 0.5f, 0, 2, 0, 0, 3, 0, 0, 0, 0, 1}},
+        {"turn and stretch", {0, 0, 1, 0, 0, 4, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackMesh mesh = Cube();
+        PackSubMesh& sub = mesh.subMeshes[0];
+        // True outward normals of the unit cube (every face's corners share one).
+        for (std::size_t t = 0; t < sub.indices.size(); t += 3) {
+            const float* a = &sub.positions[sub.indices[t] * 3];
+            const float* b = &sub.positions[sub.indices[t + 1] * 3];
+            const float* p = &sub.positions[sub.indices[t + 2] * 3];
+            const float n[3] = {(b[1] - a[1]) * (p[2] - a[2]) - (b[2] - a[2]) * (p[1] - a[1]),
+                                (b[2] - a[2]) * (p[0] - a[0]) - (b[0] - a[0]) * (p[2] - a[2]),
+                                (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])};
+            for (int k = 0; k < 3; ++k)
+                for (int corner = 0; corner < 3; ++corner) sub.normals[sub.indices[t + corner] * 3 + k] = n[k];
+        }
+        TransformSubMesh(sub, c.m);
+        for (std::size_t t = 0; t < sub.indices.size(); t += 3) {
+            const float* a = &sub.positions[sub.indices[t] * 3];
+            const float* b = &sub.positions[sub.indices[t + 1] * 3];
+            const float* p = &sub.positions[sub.indices[t + 2] * 3];
+            const float face[3] = {(b[1] - a[1]) * (p[2] - a[2]) - (b[2] - a[2]) * (p[1] - a[1]),
+                                   (b[2] - a[2]) * (p[0] - a[0]) - (b[0] - a[0]) * (p[2] - a[2]),
+                                   (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])};
+            const float length = std::sqrt(face[0] * face[0] + face[1] * face[1] + face[2] * face[2]);
+            // The face's centre lies on the side of the cube's centre it faces.
+            for (int corner = 0; corner < 3; ++corner) {
+                const float* n = &sub.normals[sub.indices[t + corner] * 3];
+                const float cosine = (n[0] * face[0] + n[1] * face[1] + n[2] * face[2]) / length;
+                EXPECT_NEAR(1.0f, cosine, 1e-4f) << "triangle " << t / 3;
+            }
+        }
+        // And the wound faces still look away from the cube's centre.
+        const Bounds3 b = mesh.ComputeBounds();
+        const float centre[3] = {(b.min[0] + b.max[0]) / 2, (b.min[1] + b.max[1]) / 2, (b.min[2] + b.max[2]) / 2};
+        for (std::size_t t = 0; t < sub.indices.size(); t += 3) {
+            const float* n = &sub.normals[sub.indices[t] * 3];
+            const float* a = &sub.positions[sub.indices[t] * 3];
+            EXPECT_GT(n[0] * (a[0] - centre[0]) + n[1] * (a[1] - centre[1]) + n[2] * (a[2] - centre[2]), 0)
+                << "triangle " << t / 3 << " faces inwards";
+        }
+    }
+}
+
+// Degenerate means no area at the model's own size, not small in the file's units.
+TEST(MeshOperations, OnlyTrulyDegenerateTrianglesAreRemoved) {
+    for (const float metresPerUnit : {1.0f, 0.001f, 1000.0f}) {
+        SCOPED_TRACE(metresPerUnit);
+        const float u = 1 / metresPerUnit;  // one metre in file units
+        PackMesh mesh;
+        PackSubMesh sub;
+        auto add = [&](std::initializer_list<float> p) { sub.positions.insert(sub.positions.end(), p); };
+        add({0, 0, 0}), add({10 * u, 0, 0}), add({0, 10 * u, 0});                         // 0-2 large
+        const float mm = 0.001f * u;
+        add({5 * u, 5 * u, 0}), add({5 * u + mm, 5 * u, 0}), add({5 * u + mm, 5 * u + mm, 0}),
+            add({5 * u, 5 * u + mm, 0});                                                    // 3-6 a 1 mm square
+        add({1 * u, 1 * u, 0}), add({2 * u, 2 * u, 0}), add({3 * u, 3 * u, 0});            // 7-9 on a line
+        add({4 * u, 1 * u, 0}), add({4 * u, 1 * u, 0});                                     // 10-11 one point twice
+        sub.normals.assign(sub.positions.size(), 0);
+        sub.uvs.assign(sub.VertexCount() * 2, 0);
+        sub.indices = {0, 1, 2, 3, 4, 5, 3, 5, 6, 7, 8, 9, 10, 11, 1, 2, 2, 0, 0, 1, 99};
+        mesh.subMeshes.push_back(sub);
+        const PrimitiveRemoval removal = RemoveBrokenPrimitives(mesh.subMeshes[0], DegenerateTolerance(mesh));
+        EXPECT_EQ(3u, removal.degenerate);  // on a line, a point twice, a repeated index
+        EXPECT_EQ(1u, removal.broken);      // index 99
+        EXPECT_EQ((std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 3, 5, 6}), mesh.subMeshes[0].indices);
+    }
+}
+
 TEST(MeshOperations, BillboardQuadsTurnAboutTheirOwnCentre) {
     const PackSubMesh quads = MakeBillboardQuads({{{10, 0, 5}, 2, 4}, {{-3, 1, 0}, 1, 1}});
     ASSERT_EQ(12u, quads.indices.size());

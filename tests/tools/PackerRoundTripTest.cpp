@@ -4,6 +4,8 @@
 #include <wx/fileconf.h>
 #include <wx/wfstream.h>
 
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -20,8 +22,10 @@
 #include "SceneSettingsFile.h"
 #include "TempDirectory.h"
 #include "TextImageRenderer.h"
+#include "PoseMath.h"
 #include "ViewPreset.h"
 #include "WorkspaceFiles.h"
+#include "ZipArchiveWriter.h"
 #include "SceneLightExpectations.h"
 
 namespace {
@@ -323,6 +327,14 @@ TEST(Packer, DescriptionMistakesAreNamed) {
         {R"({"objectSets": [{}], "settings": {"BackgroundSettings": [{"Type": "Drizzle"}]}})", "Drizzle"},
         {R"({"unit": "inch", "objectSets": [{}]})", "inch"},
         {R"({"models": {"Trees": {"billboards": {"texture": "t.png", "quads": [{}]}}}, "objectSets": [{}]})", "Billboards"},
+        // Names that become file names or library paths stay inside their folder.
+        {R"({"models": {"..": {"file": "a.obj"}}, "objectSets": [{}]})", "'..'"},
+        {R"({"models": {"A": {"file": "a.obj", "edges": {"mesh": "../x"}}}, "objectSets": [{}]})", "'../x'"},
+        {R"({"models": {"A": {"file": "a.obj", "edges": {"mesh": "sub/x"}}}, "objectSets": [{}]})", "'sub/x'"},
+        {R"({"models": {"A": {"file": {"library": "l.sh3f", "entry": "../../etc/x.obj"}}}, "objectSets": [{}]})",
+         "leaves the library"},
+        {R"({"models": {"A": {"file": {"library": "l.sh3f", "entry": "/etc/x.obj"}}}, "objectSets": [{}]})",
+         "leaves the library"},
     };
     for (const Case& c : cases) {
         try {
@@ -332,6 +344,158 @@ TEST(Packer, DescriptionMistakesAreNamed) {
             EXPECT_NE(std::string::npos, std::string(e.what()).find(c.expected)) << e.what();
         }
     }
+}
+
+// A unit box of `size` (x, y, z) standing on the origin, as an OBJ file.
+void WriteBox(const std::string& path, float x, float y, float z) {
+    std::ostringstream obj;
+    for (int corner = 0; corner < 8; ++corner)
+        obj << "v " << (corner & 1 ? x / 2 : -x / 2) << " " << (corner & 2 ? y : 0) << " " << (corner & 4 ? z / 2 : -z / 2)
+            << "\n";
+    obj << "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
+    WriteText(path, obj.str());
+}
+
+// Models that fail after they were read (a billboard without its picture)
+// are left out on request like models that cannot be read; a texture that
+// cannot be used only costs the model its picture.
+TEST(Packer, SkippingCoversEveryFailureOfAModelAndLeavesNothingOfIt) {
+    TempDirectory dir;
+    WriteCubeModel(dir.path());
+    WriteText(dir / "tex.png", "not a picture");  // the lamp shade's texture cannot be decoded
+    WriteText(dir / "empty.obj", "");
+    const std::string json = R"({
+      "models": {"Cube": {"file": "cube.obj"}, "Empty": {"file": "empty.obj", "edges": {}},
+                 "HedgeBillboards": {"billboards": {"texture": "gone.png", "quads": [{"base": [0, 0, 0]}]}}},
+      "objectSets": [{"entities": [{"model": "Cube"}, {"model": "Empty"}, {"model": "Empty_Edges"},
+                                   {"model": "HedgeBillboards"}]}]})";
+    const PackDescription description = PackDescription::Parse(json, dir.path());
+    try {
+        PackScene(description, dir / "strict.zts", PackOptions());
+        FAIL() << "a broken model was packed";
+    } catch (const PackError& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("empty.obj")) << e.what();
+    }
+    PackOptions skip;
+    skip.skipBrokenModels = true;
+    const PackReport report = PackScene(description, dir / "scene.zts", skip);
+    EXPECT_EQ(1u, report.meshes);
+    EXPECT_EQ(0u, report.textures) << "the undecodable texture went in";
+    ASSERT_EQ(3u, report.models.size());
+    EXPECT_FALSE(report.models[0].leftOut);
+    EXPECT_TRUE(report.models[1].leftOut);
+    EXPECT_TRUE(report.models[2].leftOut);
+    std::string warnings;
+    for (const std::string& w : report.warnings) warnings += w + "\n";
+    EXPECT_NE(std::string::npos, warnings.find("gone.png: billboard texture not found (model 'HedgeBillboards' left out)"))
+        << warnings;
+    EXPECT_NE(std::string::npos, warnings.find("tex.png")) << warnings;
+    UnpackArchive(dir / "scene.zts", dir / "ws");
+    const SceneRecords scene = ReadSceneRecords(dir / "ws");
+    ASSERT_EQ(1u, scene.objectSets[0].entities.size());
+    EXPECT_EQ("Cube", scene.objectSets[0].entities[0].meshName);
+    // The left-out models' materials are gone with them: two materials of the cube only.
+    std::string materials;
+    ASSERT_TRUE(ReadZipEntry(dir / "ws/scene.zip", "scene.material", materials));
+    std::size_t count = 0;
+    for (std::size_t at = materials.find("material "); at != std::string::npos; at = materials.find("material ", at + 1))
+        ++count;
+    EXPECT_EQ(2u, count) << materials;
+
+    // With nothing left to pack, skipping is no success.
+    const PackDescription nothing = PackDescription::Parse(
+        R"({"models": {"Empty": {"file": "empty.obj"}}, "objectSets": [{"entities": [{"model": "Empty"}]}]})", dir.path());
+    try {
+        PackScene(nothing, dir / "nothing.zts", skip);
+        FAIL() << "a package without meshes was made from broken models";
+    } catch (const PackError& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("nothing left to pack")) << e.what();
+    }
+    EXPECT_FALSE(std::ifstream(dir / "nothing.zts").good());
+}
+
+// Without a home camera in the description the package opens onto the
+// model: the camera looks at the scene's centre from outside, every corner
+// of the bounds is in front of it and inside its field of view, and the
+// near plane is closer than the nearest corner.
+TEST(Packer, AMinimalDescriptionGetsAHomeCameraThatFramesTheScene) {
+    struct Case {
+        const char* name;
+        const char* unit;
+        std::array<float, 3> box;
+        bool building;
+    };
+    const Case cases[] = {
+        {"a chair in metres", "metre", {0.5f, 0.9f, 0.5f}, false},
+        {"a cup in centimetres", "centimetre", {8, 10, 8}, false},
+        {"a house in metres", "metre", {12, 7, 9}, true},
+        {"a house in centimetres", "centimetre", {1200, 700, 900}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory dir;
+        WriteBox(dir / "box.obj", c.box[0], c.box[1], c.box[2]);
+        const PackDescription description = PackDescription::Parse(
+            std::string(R"({"unit": ")") + c.unit +
+                R"(", "models": {"Box": {"file": "box.obj"}}, "objectSets": [{"entities": [{"model": "Box"}]}]})",
+            dir.path());
+        const PackReport report = PackScene(description, dir / "scene.zts", PackOptions());
+        EXPECT_TRUE(report.homeCameraPlaced);
+        UnpackArchive(dir / "scene.zts", dir / "ws");
+        const SceneSettings settings = ReadSceneSettings(dir / "ws", kCurrentSceneVersion);
+        const Vector3f eye = settings.home.position;
+        const Vector3f forward = RotateVector(settings.home.orientation, {0, 0, -1});
+        const Vector3f right = RotateVector(settings.home.orientation, {1, 0, 0});
+        const Vector3f up = RotateVector(settings.home.orientation, {0, 1, 0});
+        EXPECT_NEAR(0, right.y, 1e-4) << "the camera is rolled";
+        const float perMetre = std::string(c.unit) == "metre" ? 1 : 100;
+        if (c.building) {
+            EXPECT_NEAR(1.6f * perMetre, eye.y, 0.01f * perMetre) << "not at eye height";
+        } else {
+            EXPECT_GT(eye.y, c.box[1] / 2) << "an object is seen from above";
+        }
+        const float halfFov = settings.home.fieldOfView / 2;
+        float nearest = 1e30f, maxTangent = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const float p[3] = {corner & 1 ? c.box[0] / 2 : -c.box[0] / 2, corner & 2 ? c.box[1] : 0,
+                                corner & 4 ? c.box[2] / 2 : -c.box[2] / 2};
+            const float d[3] = {p[0] - eye.x, p[1] - eye.y, p[2] - eye.z};
+            const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            nearest = std::min(nearest, length);
+            // In front, and inside the vertical field of view up and across.
+            const float f = d[0] * forward.x + d[1] * forward.y + d[2] * forward.z;
+            const float x = d[0] * right.x + d[1] * right.y + d[2] * right.z;
+            const float y = d[0] * up.x + d[1] * up.y + d[2] * up.z;
+            EXPECT_GT(f, 0) << "corner " << corner << " is behind the camera";
+            EXPECT_LT(std::abs(x), f * std::tan(halfFov)) << "corner " << corner << " is outside the view";
+            EXPECT_LT(std::abs(y), f * std::tan(halfFov)) << "corner " << corner << " is outside the view";
+            maxTangent = std::max({maxTangent, std::abs(x) / f, std::abs(y) / f});
+        }
+        EXPECT_GT(maxTangent, 0.7f * std::tan(halfFov)) << "the model is framed too loosely";
+        EXPECT_LT(settings.constants.hitDepth / 2, nearest / 4) << "the near plane cuts the model";
+        EXPECT_GT(settings.constants.hitDepth, 0);
+    }
+}
+
+// A model that comes out a few millimetres or many kilometres across was
+// made in another unit: the warning names the model and the scale to use.
+TEST(Packer, AModelInAnotherUnitIsNamedWithTheScaleToUse) {
+    TempDirectory dir;
+    WriteBox(dir / "chair.obj", 0.45f, 0.9f, 0.45f);       // metres
+    WriteBox(dir / "site.obj", 1200000, 30000, 900000);    // millimetres
+    const PackDescription description = PackDescription::Parse(
+        R"({"models": {"Chair": {"file": "chair.obj"}, "Site": {"file": "site.obj"}},
+            "objectSets": [{"entities": [{"model": "Chair"}, {"model": "Site"}]}]})",
+        dir.path());
+    const PackReport report = PackScene(description, dir / "scene.zts", PackOptions());
+    std::string warnings;
+    for (const std::string& w : report.warnings) warnings += w + "\n";
+    EXPECT_NE(std::string::npos, warnings.find("model 'Chair'")) << warnings;
+    EXPECT_NE(std::string::npos, warnings.find("\"unitScale\": 100")) << warnings;
+    EXPECT_NE(std::string::npos, warnings.find("model 'Site'")) << warnings;
+    EXPECT_NE(std::string::npos, warnings.find("\"unitScale\": 0.1")) << warnings;
+    ASSERT_EQ(2u, report.models.size());
+    EXPECT_EQ(12u, report.models[0].statistics.trianglesKept);
 }
 
 }  // namespace

@@ -20,13 +20,19 @@ Matrix4f MultiplyMatrices(const Matrix4f& a, const Matrix4f& b) {
 
 namespace {
 
-// Inverse transpose of the upper 3x3 part (the cofactor matrix divided by
-// the determinant; the sign does not matter after renormalising).
+// Inverse transpose of the upper 3x3 part: the cofactor matrix divided by
+// the determinant. The length is renormalised afterwards, but the sign of
+// the determinant is not a matter of length: without it a mirroring
+// transform (negative determinant) would turn every normal inwards.
 std::array<float, 9> NormalMatrix(const Matrix4f& m) {
     const float a = m[0], b = m[1], c = m[2], d = m[4], e = m[5], f = m[6], g = m[8], h = m[9], i = m[10];
-    return {e * i - f * h, -(d * i - f * g), d * h - e * g,
-            -(b * i - c * h), a * i - c * g, -(a * h - b * g),
-            b * f - c * e, -(a * f - c * d), a * e - b * d};
+    std::array<float, 9> n = {e * i - f * h, -(d * i - f * g), d * h - e * g,
+                              -(b * i - c * h), a * i - c * g, -(a * h - b * g),
+                              b * f - c * e, -(a * f - c * d), a * e - b * d};
+    const float determinant = a * n[0] + b * n[1] + c * n[2];
+    if (determinant < 0)
+        for (float& value : n) value = -value;
+    return n;
 }
 
 void Normalise(float* v) {
@@ -133,33 +139,67 @@ void SplitLargeSubMeshes(PackMesh& mesh, std::size_t maxVertices) {
     mesh.subMeshes = std::move(result);
 }
 
-std::size_t RemoveBrokenPrimitives(PackSubMesh& sub) {
+double DegenerateTolerance(const PackMesh& mesh) {
+    const Bounds3 bounds = mesh.ComputeBounds();
+    if (bounds.Empty()) return 0;
+    double diagonalSquared = 0;
+    for (int axis = 0; axis < 3; ++axis) diagonalSquared += double(bounds.Size(axis)) * bounds.Size(axis);
+    return 1e-6 * std::sqrt(diagonalSquared);
+}
+
+PrimitiveRemoval RemoveBrokenPrimitives(PackSubMesh& sub, double tolerance) {
     const std::size_t corners = sub.lines ? 2 : 3;
     const std::size_t vertexCount = sub.VertexCount();
     std::vector<std::uint32_t> kept;
     kept.reserve(sub.indices.size());
-    std::size_t removed = 0;
+    PrimitiveRemoval removal;
+    const double toleranceSquared = tolerance * tolerance;
     for (std::size_t p = 0; p + corners <= sub.indices.size(); p += corners) {
-        bool ok = true;
-        for (std::size_t c = 0; c < corners; ++c) ok = ok && sub.indices[p + c] < vertexCount;
-        if (ok && corners == 3) {
-            const float* a = &sub.positions[sub.indices[p] * 3];
-            const float* b = &sub.positions[sub.indices[p + 1] * 3];
-            const float* c = &sub.positions[sub.indices[p + 2] * 3];
-            const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-            const float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-            const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-            const float area2 = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
-            ok = area2 > 0 && std::isfinite(area2);
+        bool inRange = true;
+        for (std::size_t c = 0; c < corners; ++c) inRange = inRange && sub.indices[p + c] < vertexCount;
+        if (!inRange) {
+            ++removal.broken;
+            continue;
         }
-        if (ok)
-            kept.insert(kept.end(), sub.indices.begin() + p, sub.indices.begin() + p + corners);
-        else
-            ++removed;
+        if (corners == 3) {
+            // In double precision: the corners are floats, their differences
+            // and the cross product of a large model would lose the detail.
+            double q[3][3];
+            bool finite = true;
+            for (int c = 0; c < 3; ++c)
+                for (int k = 0; k < 3; ++k) {
+                    q[c][k] = sub.positions[sub.indices[p + c] * 3 + k];
+                    finite = finite && std::isfinite(q[c][k]);
+                }
+            if (!finite) {
+                ++removal.broken;
+                continue;
+            }
+            double edgeSquared[3];
+            for (int c = 0; c < 3; ++c) {
+                const double* a = q[c];
+                const double* b = q[(c + 1) % 3];
+                edgeSquared[c] = (b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]);
+            }
+            const double u[3] = {q[1][0] - q[0][0], q[1][1] - q[0][1], q[1][2] - q[0][2]};
+            const double v[3] = {q[2][0] - q[0][0], q[2][1] - q[0][1], q[2][2] - q[0][2]};
+            const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const double doubleAreaSquared = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+            const double longestSquared = std::max({edgeSquared[0], edgeSquared[1], edgeSquared[2]});
+            const double shortestSquared = std::min({edgeSquared[0], edgeSquared[1], edgeSquared[2]});
+            // height over the longest edge = 2 * area / longest edge
+            const bool repeatedCorner = shortestSquared <= toleranceSquared;
+            const bool onALine = doubleAreaSquared <= toleranceSquared * longestSquared;
+            if (repeatedCorner || onALine || doubleAreaSquared == 0) {
+                ++removal.degenerate;
+                continue;
+            }
+        }
+        kept.insert(kept.end(), sub.indices.begin() + p, sub.indices.begin() + p + corners);
     }
-    removed += (sub.indices.size() % corners) ? 1 : 0;
+    removal.broken += (sub.indices.size() % corners) ? 1 : 0;
     sub.indices = std::move(kept);
-    return removed;
+    return removal;
 }
 
 namespace {

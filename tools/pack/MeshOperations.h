@@ -28,9 +28,22 @@ bool FitMeshToSize(PackMesh& mesh, const std::array<float, 3>& size);
 // that each fit 16-bit indices; primitives are never cut.
 void SplitLargeSubMeshes(PackMesh& mesh, std::size_t maxVertices = 65535);
 
-// Removes triangles with a zero-area or out-of-range corner and unused
-// vertices stay; returns the number of triangles removed.
-std::size_t RemoveBrokenPrimitives(PackSubMesh& sub);
+struct PrimitiveRemoval {
+    std::size_t degenerate = 0;  // triangles without area: a repeated corner or three corners on a line
+    std::size_t broken = 0;      // primitives with a corner that names no vertex, or not finite
+    std::size_t Total() const { return degenerate + broken; }
+};
+
+// The distance below which two corners count as one point and a corner as
+// lying on the opposite edge: a millionth of the model's bounding-box
+// diagonal. Far below anything a model draws, far above float rounding.
+double DegenerateTolerance(const PackMesh& mesh);
+
+// Removes the primitives that cannot be drawn: corners out of range or not
+// finite, and triangles that are truly degenerate at `tolerance` (two
+// corners closer than it, or a height under it). Small but real triangles
+// stay whatever their size in the file's units. Unused vertices stay.
+PrimitiveRemoval RemoveBrokenPrimitives(PackSubMesh& sub, double tolerance);
 
 // The drawn edges of a triangle mesh: boundary edges and edges whose two
 // faces meet at more than `creaseDegrees`. Positions that coincide are

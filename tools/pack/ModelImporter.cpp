@@ -12,6 +12,8 @@
 #include <dirent.h>
 #include <fstream>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "PackError.h"
@@ -33,6 +35,11 @@ std::string Lower(std::string s) {
     return s;
 }
 
+std::string BaseNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 Matrix4f ToMatrix(const aiMatrix4x4& m) {
     return {m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4, m.c1, m.c2, m.c3, m.c4, m.d1, m.d2, m.d3, m.d4};
 }
@@ -44,9 +51,28 @@ std::array<float, 4> Colour(const aiMaterial* material, const char* key, unsigne
     return fallback;
 }
 
+// The scene's own look-up of "*N" and file names, with every pointer of the
+// texture list checked: importers hand back lists with holes.
+const aiTexture* EmbeddedTexture(const aiScene* scene, const std::string& name) {
+    if (!scene->mTextures || scene->mNumTextures == 0 || name.empty()) return nullptr;
+    if (name[0] == '*') {
+        char* end = nullptr;
+        const unsigned long index = std::strtoul(name.c_str() + 1, &end, 10);
+        if (*end || index >= scene->mNumTextures) return nullptr;
+        return scene->mTextures[index];
+    }
+    const std::string wanted = BaseNameOf(name);
+    for (unsigned t = 0; t < scene->mNumTextures; ++t) {
+        const aiTexture* texture = scene->mTextures[t];
+        if (texture && texture->mFilename.length > 0 && BaseNameOf(texture->mFilename.C_Str()) == wanted) return texture;
+    }
+    return nullptr;
+}
+
 PackMaterial ConvertMaterial(const aiScene* scene, const aiMaterial* source, const std::string& modelPath,
-                             std::vector<std::string>& warnings) {
+                             std::vector<std::string>& warnings, ImportStatistics& statistics) {
     PackMaterial material;
+    if (!source) return material;
     aiString name;
     if (source->Get(AI_MATKEY_NAME, name) == AI_SUCCESS) material.authoredName = name.C_Str();
     material.diffuse = Colour(source, AI_MATKEY_COLOR_DIFFUSE, material.diffuse);
@@ -65,11 +91,19 @@ PackMaterial ConvertMaterial(const aiScene* scene, const aiMaterial* source, con
     int twoSided = 0;
     if (source->Get(AI_MATKEY_TWOSIDED, twoSided) == AI_SUCCESS && twoSided) material.twoSided = true;
 
+    // Materials made for physically based shading often carry their colour
+    // picture only as the base colour: it is the diffuse texture here.
     aiString texture;
-    if (source->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS && texture.length > 0) {
+    const bool hasTexture =
+        (source->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS && texture.length > 0) ||
+        (source->GetTexture(aiTextureType_BASE_COLOR, 0, &texture) == AI_SUCCESS && texture.length > 0);
+    if (hasTexture) {
         const std::string textureName = texture.C_Str();
-        if (const aiTexture* embedded = scene->GetEmbeddedTexture(texture.C_Str())) {
-            if (embedded->mHeight == 0) {
+        if (const aiTexture* embedded = EmbeddedTexture(scene, textureName)) {
+            if (!embedded->pcData) {
+                warnings.push_back(modelPath + ": embedded texture '" + textureName + "' holds no data; using a plain material");
+                ++statistics.texturesMissing;
+            } else if (embedded->mHeight == 0) {
                 const auto* bytes = reinterpret_cast<const std::uint8_t*>(embedded->pcData);
                 material.textureBytes.assign(bytes, bytes + embedded->mWidth);
                 std::string hint = Lower(embedded->achFormatHint);
@@ -85,9 +119,11 @@ PackMaterial ConvertMaterial(const aiScene* scene, const aiMaterial* source, con
             }
         } else {
             material.texturePath = ResolveTexturePath(DirectoryOf(modelPath), textureName);
-            if (material.texturePath.empty())
+            if (material.texturePath.empty()) {
                 warnings.push_back(modelPath + ": texture '" + textureName + "' of material '" +
                                    material.authoredName + "' not found; using a plain material");
+                ++statistics.texturesMissing;
+            }
         }
     }
     return material;
@@ -111,7 +147,10 @@ std::string MaterialKey(const PackMaterial& m) {
     return key;
 }
 
-void AppendMesh(const aiMesh* mesh, const Matrix4f& transform, PackSubMesh& target) {
+// Appends one importer mesh, transformed, to a submesh. Corners that name
+// no vertex of this mesh are counted and left out (they would otherwise
+// reach into the vertices of the mesh appended before).
+void AppendMesh(const aiMesh* mesh, const Matrix4f& transform, PackSubMesh& target, ImportStatistics& statistics) {
     const std::uint32_t base = static_cast<std::uint32_t>(target.VertexCount());
     PackSubMesh part;
     part.positions.reserve(mesh->mNumVertices * 3);
@@ -136,18 +175,74 @@ void AppendMesh(const aiMesh* mesh, const Matrix4f& transform, PackSubMesh& targ
     target.positions.insert(target.positions.end(), part.positions.begin(), part.positions.end());
     target.normals.insert(target.normals.end(), part.normals.begin(), part.normals.end());
     target.uvs.insert(target.uvs.end(), part.uvs.begin(), part.uvs.end());
+    if (!mesh->mFaces) return;
     // A mirroring node transform turns faces inside out; keep them facing out.
     const float* m = transform.data();
     const float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) +
                       m[2] * (m[4] * m[9] - m[5] * m[8]);
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace& face = mesh->mFaces[f];
-        if (face.mNumIndices != 3) continue;  // points and lines left by a broken file
+        if (face.mNumIndices != 3 || !face.mIndices) {
+            // Faces with two corners that the importer left among the
+            // triangles are left out like those sorted into meshes of their own.
+            if (face.mNumIndices == 2) ++statistics.twoVertexFaces;
+            continue;
+        }
+        ++statistics.trianglesRead;
+        const unsigned* i = face.mIndices;
+        if (i[0] >= mesh->mNumVertices || i[1] >= mesh->mNumVertices || i[2] >= mesh->mNumVertices) {
+            ++statistics.brokenRemoved;
+            continue;
+        }
         if (det < 0)
-            target.indices.insert(target.indices.end(), {base + face.mIndices[0], base + face.mIndices[2], base + face.mIndices[1]});
+            target.indices.insert(target.indices.end(), {base + i[0], base + i[2], base + i[1]});
         else
-            target.indices.insert(target.indices.end(), {base + face.mIndices[0], base + face.mIndices[1], base + face.mIndices[2]});
+            target.indices.insert(target.indices.end(), {base + i[0], base + i[1], base + i[2]});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The entry of `directory` whose name equals `name` ignoring case; an exact
+// match wins. "" when there is none.
+std::string FindEntryIgnoringCase(const std::string& directory, const std::string& name) {
+    struct stat st {};
+    if (stat((directory + "/" + name).c_str(), &st) == 0) return name;
+    std::string found;
+    if (DIR* dir = opendir(directory.c_str())) {
+        const std::string wanted = Lower(name);
+        while (dirent* entry = readdir(dir))
+            if (Lower(entry->d_name) == wanted) {
+                found = entry->d_name;
+                break;
+            }
+        closedir(dir);
+    }
+    return found;
+}
+
+// A relative path under `directory`, each folder and the file name matched
+// ignoring case. "." parts are skipped, ".." goes up as written.
+std::string ResolveIgnoringCase(const std::string& directory, const std::string& relative) {
+    std::string current = directory;
+    std::size_t start = 0;
+    while (start < relative.size()) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string::npos) end = relative.size();
+        const std::string part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            current += "/..";
+            continue;
+        }
+        const std::string entry = FindEntryIgnoringCase(current, part);
+        if (entry.empty()) return "";
+        current += "/" + entry;
+    }
+    return IsRegularFile(current) ? current : "";
 }
 
 }  // namespace
@@ -160,43 +255,79 @@ std::string ResolveTexturePath(const std::string& modelDirectory, const std::str
     name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
     if (name.empty()) return "";
     if (name[0] == '/' && IsRegularFile(name)) return name;
-    if (name[0] != '/' && IsRegularFile(modelDirectory + "/" + name)) return modelDirectory + "/" + name;
+    const bool windowsAbsolute = name.size() > 1 && name[1] == ':';
+    if (name[0] != '/' && !windowsAbsolute) {
+        if (IsRegularFile(modelDirectory + "/" + name)) return modelDirectory + "/" + name;
+        const std::string found = ResolveIgnoringCase(modelDirectory, name);
+        if (!found.empty()) return found;
+    }
     const std::size_t slash = name.find_last_of('/');
     const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
     if (base.empty()) return "";
-    if (IsRegularFile(modelDirectory + "/" + base)) return modelDirectory + "/" + base;
-    if (DIR* dir = opendir(modelDirectory.c_str())) {
-        std::string found;
-        const std::string wanted = Lower(base);
-        while (dirent* entry = readdir(dir))
-            if (Lower(entry->d_name) == wanted) {
-                found = modelDirectory + "/" + entry->d_name;
-                break;
-            }
-        closedir(dir);
-        if (!found.empty() && IsRegularFile(found)) return found;
-    }
+    return ResolveIgnoringCase(modelDirectory, base);
+}
+
+std::string RecogniseNonModelFile(const std::string& path) {
+    unsigned char head[16] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const std::size_t n = static_cast<std::size_t>(in.gcount());
+    auto starts = [&](const char* magic, std::size_t length) {
+        return n >= length && std::memcmp(head, magic, length) == 0;
+    };
+    if (starts("\xFF\xD8\xFF", 3)) return "a JPEG image";
+    if (starts("\x89PNG\r\n\x1A\n", 8)) return "a PNG image";
+    if (starts("GIF87a", 6) || starts("GIF89a", 6)) return "a GIF image";
+    if (starts("%PDF-", 5)) return "a PDF document";
+    if (starts("\x7F" "ELF", 4)) return "a program";
+    if (starts("Rar!", 4)) return "a RAR archive";
+    if (starts("7z\xBC\xAF\x27\x1C", 6)) return "a 7-Zip archive";
+    if (n >= 12 && starts("RIFF", 4) && std::memcmp(head + 8, "WEBP", 4) == 0) return "a WebP image";
     return "";
+}
+
+void ConfigureImporter(Assimp::Importer& importer) {
+    // Faces with fewer than three corners (two-vertex faces are common in
+    // furniture libraries) are sorted into meshes of their own and left out
+    // (and counted) by the walk; points are dropped by the importer.
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT);
+    importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 60.0f);
+}
+
+// No degenerate search by the importer: it judges triangle areas against a
+// fixed threshold in the file's own units, before any unit scale, and drops
+// small but real faces without a word. Degenerates are removed after the
+// transform, relative to the model's size (RemoveBrokenPrimitives).
+unsigned ImportPostProcessFlags() {
+    return aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
+           aiProcess_SortByPType | aiProcess_FindInvalidData | aiProcess_FlipUVs;
 }
 
 PackMesh ImportModel(const std::string& path, const std::string& meshName, const ImportOptions& options,
                      std::vector<std::string>& warnings) {
+    ImportStatistics statistics;
+    return ImportModel(path, meshName, options, warnings, statistics);
+}
+
+PackMesh ImportModel(const std::string& path, const std::string& meshName, const ImportOptions& options,
+                     std::vector<std::string>& warnings, ImportStatistics& statistics) {
+    statistics = ImportStatistics();
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw PackError(path + ": model file not found");
     if (st.st_size == 0) throw PackError(path + ": model file is empty");
+    const std::string otherKind = RecogniseNonModelFile(path);
+    if (!otherKind.empty()) {
+        const std::size_t dot = path.find_last_of('.');
+        const std::string claimed = dot == std::string::npos || dot < path.find_last_of('/') + 1 ? "" : path.substr(dot);
+        throw PackError(path + ": this is " + otherKind + ", not a model" +
+                        (claimed.empty() ? std::string() : " of the format its name (" + claimed + ") claims"));
+    }
 
     Assimp::Importer importer;
-    // Faces with fewer than three corners (two-vertex faces are common in
-    // furniture libraries) are dropped instead of failing the whole file.
-    importer.SetPropertyBool(AI_CONFIG_PP_FD_REMOVE, true);
-    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT);
-    importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 60.0f);
-    const unsigned flags = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
-                           aiProcess_FindDegenerates | aiProcess_SortByPType | aiProcess_FindInvalidData |
-                           aiProcess_FlipUVs;
+    ConfigureImporter(importer);
     const aiScene* scene = nullptr;
     try {
-        scene = importer.ReadFile(path, flags);
+        scene = importer.ReadFile(path, ImportPostProcessFlags());
     } catch (const std::bad_alloc&) {
         throw PackError(path + ": the model is too large to read (out of memory)");
     } catch (const std::exception& e) {
@@ -211,8 +342,14 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
     if ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode)
         throw PackError(path + ": the file holds no complete scene");
 
+    // Every pointer below comes from the importer and is checked: some
+    // importers hand back lists with null entries.
+    auto meshAt = [&](unsigned index) -> const aiMesh* {
+        return scene->mMeshes && index < scene->mNumMeshes ? scene->mMeshes[index] : nullptr;
+    };
     std::size_t vertices = 0;
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m) vertices += scene->mMeshes[m]->mNumVertices;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+        if (const aiMesh* mesh = meshAt(m)) vertices += mesh->mNumVertices;
     if (vertices > options.maxVertices)
         throw PackError(path + ": " + std::to_string(vertices) + " vertices exceed the limit of " +
                         std::to_string(options.maxVertices));
@@ -222,30 +359,31 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
     result.name = meshName;
     std::map<unsigned, int> materialSlot;
     std::map<std::string, int> slotByKey;
-    std::size_t lineFaces = 0;
     struct Pending {
         const aiNode* node;
         Matrix4f transform;
+        unsigned depth;
     };
-    std::vector<Pending> stack{{scene->mRootNode, MultiplyMatrices(options.transform, ToMatrix(scene->mRootNode->mTransformation))}};
+    constexpr unsigned kMaxDepth = 4096;  // a node list that loops back on itself ends here
+    std::vector<Pending> stack{{scene->mRootNode, MultiplyMatrices(options.transform, ToMatrix(scene->mRootNode->mTransformation)), 0}};
     while (!stack.empty()) {
         const Pending current = stack.back();
         stack.pop_back();
-        for (unsigned i = 0; i < current.node->mNumMeshes; ++i) {
-            const unsigned meshIndex = current.node->mMeshes[i];
-            if (meshIndex >= scene->mNumMeshes) continue;
-            const aiMesh* mesh = scene->mMeshes[meshIndex];
+        for (unsigned i = 0; current.node->mMeshes && i < current.node->mNumMeshes; ++i) {
+            const aiMesh* mesh = meshAt(current.node->mMeshes[i]);
+            if (!mesh || !mesh->mVertices) continue;
             if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || mesh->mNumVertices == 0) {
                 // Sorting by primitive type put the faces with two corners
                 // into meshes of their own: they are left out, and counted.
-                if (mesh->mPrimitiveTypes & aiPrimitiveType_LINE) lineFaces += mesh->mNumFaces;
+                if (mesh->mPrimitiveTypes & aiPrimitiveType_LINE) statistics.twoVertexFaces += mesh->mNumFaces;
                 continue;
             }
             auto slot = materialSlot.find(mesh->mMaterialIndex);
             if (slot == materialSlot.end()) {
-                PackMaterial material = mesh->mMaterialIndex < scene->mNumMaterials
-                                            ? ConvertMaterial(scene, scene->mMaterials[mesh->mMaterialIndex], path, warnings)
-                                            : PackMaterial();
+                const aiMaterial* source = scene->mMaterials && mesh->mMaterialIndex < scene->mNumMaterials
+                                               ? scene->mMaterials[mesh->mMaterialIndex]
+                                               : nullptr;
+                PackMaterial material = ConvertMaterial(scene, source, path, warnings, statistics);
                 material.twoSided = material.twoSided || options.twoSided;
                 // Some formats repeat one material per surface (IFC styles):
                 // identical ones share a submesh, which saves draw calls.
@@ -264,22 +402,34 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
                 }
                 slot = materialSlot.emplace(mesh->mMaterialIndex, index).first;
             }
-            AppendMesh(mesh, current.transform, result.subMeshes[slot->second]);
+            AppendMesh(mesh, current.transform, result.subMeshes[slot->second], statistics);
         }
-        for (unsigned c = 0; c < current.node->mNumChildren; ++c) {
+        if (current.depth >= kMaxDepth) continue;
+        for (unsigned c = 0; current.node->mChildren && c < current.node->mNumChildren; ++c) {
             const aiNode* child = current.node->mChildren[c];
-            stack.push_back({child, MultiplyMatrices(current.transform, ToMatrix(child->mTransformation))});
+            if (!child) continue;
+            stack.push_back({child, MultiplyMatrices(current.transform, ToMatrix(child->mTransformation)), current.depth + 1});
         }
     }
 
-    if (lineFaces > 0)
-        warnings.push_back(path + ": " + std::to_string(lineFaces) + " faces with two vertices left out");
-    std::size_t removed = 0;
-    for (PackSubMesh& sub : result.subMeshes) removed += RemoveBrokenPrimitives(sub);
-    if (removed > 0) warnings.push_back(path + ": " + std::to_string(removed) + " degenerate or broken faces removed");
+    if (statistics.twoVertexFaces > 0)
+        warnings.push_back(path + ": " + std::to_string(statistics.twoVertexFaces) + " faces with two vertices left out");
+    const double tolerance = DegenerateTolerance(result);
+    for (PackSubMesh& sub : result.subMeshes) {
+        const PrimitiveRemoval removal = RemoveBrokenPrimitives(sub, tolerance);
+        statistics.degenerateRemoved += removal.degenerate;
+        statistics.brokenRemoved += removal.broken;
+    }
+    if (statistics.degenerateRemoved > 0)
+        warnings.push_back(path + ": " + std::to_string(statistics.degenerateRemoved) +
+                           " degenerate triangles removed (no area at the model's size)");
+    if (statistics.brokenRemoved > 0)
+        warnings.push_back(path + ": " + std::to_string(statistics.brokenRemoved) +
+                           " broken faces removed (corners that name no vertex, or not finite)");
     result.subMeshes.erase(std::remove_if(result.subMeshes.begin(), result.subMeshes.end(),
                                           [](const PackSubMesh& s) { return s.indices.empty(); }),
                            result.subMeshes.end());
+    statistics.trianglesKept = result.TriangleCount();
     if (result.subMeshes.empty()) throw PackError(path + ": the model holds no triangles");
     return result;
 }

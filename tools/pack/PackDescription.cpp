@@ -70,6 +70,30 @@ float GetAngle(const json& object, const char* radiansKey, const char* degreesKe
     return Get<float>(object, radiansKey, fallback);
 }
 
+}  // namespace
+
+void ValidateFileName(const std::string& name, const std::string& what) {
+    bool plain = !name.empty() && name.size() <= 200 && name != "." && name != ".." &&
+                 name.find_first_of("/\\") == std::string::npos;
+    for (unsigned char c : name) plain = plain && c >= 0x20 && c != 0x7F;
+    if (!plain)
+        throw PackError(what + " '" + name + "' cannot be a file name (one plain name: no '/', '\\', \".\" or \"..\")");
+}
+
+void ValidateLibraryEntry(const std::string& entry) {
+    bool safe = !entry.empty() && entry[0] != '/' && entry.find('\\') == std::string::npos;
+    std::size_t start = 0;
+    while (safe && start <= entry.size()) {
+        const std::size_t end = std::min(entry.find('/', start), entry.size());
+        safe = entry.compare(start, end - start, "..") != 0 || end - start != 2;
+        start = end + 1;
+    }
+    for (unsigned char c : entry) safe = safe && c >= 0x20;
+    if (!safe) throw PackError("library entry '" + entry + "' leaves the library (no absolute paths or \"..\")");
+}
+
+namespace {
+
 SourceFile GetSource(const json& value, const std::string& base) {
     SourceFile source;
     if (value.is_string()) {
@@ -78,6 +102,7 @@ SourceFile GetSource(const json& value, const std::string& base) {
         source.path = Absolute(base, Get<std::string>(value, "library", ""));
         source.entry = Get<std::string>(value, "entry", "");
         if (source.path.empty() || source.entry.empty()) throw PackError("a library file needs 'library' and 'entry'");
+        ValidateLibraryEntry(source.entry);
     } else {
         throw PackError("a file must be a path or {\"library\", \"entry\"}");
     }
@@ -278,7 +303,7 @@ ModelDescription ParseModel(const std::string& name, const json& m, const std::s
                             float unitsPerCentimetre) {
     ModelDescription model;
     model.name = name;
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos) throw PackError("bad model name '" + name + "'");
+    ValidateFileName(name, "model name");
     if (m.contains("billboards")) {
         if (name.find("Billboards") == std::string::npos)
             throw PackError("model '" + name + "': a billboard model's name must contain \"Billboards\"");
@@ -317,6 +342,7 @@ ModelDescription ParseModel(const std::string& name, const json& m, const std::s
     if (m.contains("edges")) {
         const json& e = m["edges"];
         model.edgesMesh = Get<std::string>(e, "mesh", name + "_Edges");
+        ValidateFileName(model.edgesMesh, "model '" + name + "': edge mesh name");
         model.creaseDegrees = Get<float>(e, "creaseDegrees", 30);
         const ColourF c = GetColour(e, "colour", {0.1f, 0.1f, 0.1f, 1});
         model.edgeColour = {c.r, c.g, c.b};
@@ -342,7 +368,10 @@ ColourBytes GetColourBytes(const json& o, ColourBytes colour) {
     return colour;
 }
 
-void ParseSettings(const json& s, SceneSettings& out) {
+void ParseSettings(const json& s, SceneSettings& out, bool& hasHomeCamera, bool& hasHitDepth) {
+    for (const char* key : {"CameraPosition", "CameraOrientation", "CameraLookAt", "CameraYaw", "CameraPitch"})
+        hasHomeCamera = hasHomeCamera || s.contains(key);
+    hasHitDepth = s.contains("ConstTable") && s["ConstTable"].contains("HitDepth");
     auto num = [&](const char* key, auto& field) {
         if (s.contains(key)) field = s[key].get<std::decay_t<decltype(field)>>();
     };
@@ -514,7 +543,7 @@ PackDescription PackDescription::Parse(const std::string& text, const std::strin
             d.objectSets.push_back(std::move(set));
         }
         where = "settings";
-        if (root.contains("settings")) ParseSettings(root["settings"], d.settings);
+        if (root.contains("settings")) ParseSettings(root["settings"], d.settings, d.hasHomeCamera, d.hasHitDepth);
         const json presets = root.value("presets", json::array());
         for (std::size_t i = 0; i < presets.size(); ++i) {
             where = "preset " + std::to_string(i);

@@ -52,6 +52,14 @@ struct OverlayDescription {
     std::string renderFontFile; // text overlays: the font used to draw the picture
 };
 
+// Names that become file names (mesh resources, "<name>.mesh") must stay
+// one plain file name: not empty, no folder separators, not "." or "..",
+// no control characters, at most 200 bytes. Throws PackError naming `what`.
+void ValidateFileName(const std::string& name, const std::string& what);
+
+// An entry of a library archive: a relative path that stays inside it.
+void ValidateLibraryEntry(const std::string& entry);
+
 struct PackDescription {
     std::string baseDirectory;  // relative paths are taken from here
     std::uint32_t version = kCurrentSceneVersion;
@@ -63,6 +71,8 @@ struct PackDescription {
     std::vector<ObjectSet> objectSets;
     std::vector<PresetTemplate> presets;
     SceneSettings settings;
+    bool hasHomeCamera = false;  // the settings place the home camera (position or orientation)
+    bool hasHitDepth = false;    // the settings give ConstTable's HitDepth
     std::vector<OverlayDescription> overlays;
     std::map<std::string, std::string> extraNames;  // further authored names for the name map
 

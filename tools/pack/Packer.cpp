@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -13,9 +14,12 @@
 #include <set>
 #include <sstream>
 
+#include <OgreException.h>
+
 #include "DataStreamFormat.h"
 #include "FurnitureCatalogue.h"
 #include "GuidString.h"
+#include "HomeView.h"
 #include "MaterialScriptWriter.h"
 #include "ModelImporter.h"
 #include "NameMapFile.h"
@@ -24,6 +28,7 @@
 #include "PoseMath.h"
 #include "SceneRecordsFile.h"
 #include "SceneSettingsFile.h"
+#include "ScratchCleanup.h"
 #include "TextImageRenderer.h"
 #include "TextureInspector.h"
 #include "ViewPreset.h"
@@ -41,12 +46,19 @@ public:
         std::string pattern = TemporaryDirectory() + "/tessarine-pack-XXXXXX";
         if (!mkdtemp(pattern.data())) throw PackError("cannot create a temporary folder in " + TemporaryDirectory());
         path_ = pattern;
+        slot_ = ScratchCleanup::Remember(path_);
     }
-    ~ScratchDirectory() { RemoveDirectoryTree(path_); }
+    ~ScratchDirectory() {
+        RemoveDirectoryTree(path_);
+        ScratchCleanup::Forget(slot_);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
+    int slot_ = -1;
 };
 
 std::string BaseName(const std::string& path) {
@@ -129,7 +141,57 @@ struct PreparedModel {
     std::array<float, 3> size{0, 0, 0};
     bool fit = false;
     Matrix4f transform = IdentityMatrix();
+    std::string failure;  // set when preparing it failed (catalogue look-up)
 };
+
+// An entry of scene.zip that waits until its whole model has succeeded, so
+// that a model left out leaves nothing behind.
+struct StagedEntry {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    std::string file;  // written from this file when set
+    bool store = false;
+};
+
+struct StagedMesh {
+    std::string name;
+    Bounds3 bounds;
+    std::vector<std::array<float, 3>> outline;  // points that frame the mesh (see OutlinePoints)
+    std::size_t triangles = 0;
+    std::size_t lineSegments = 0;
+    std::size_t subMeshes = 0;
+};
+
+// Points that frame a mesh for the home camera: the extreme vertices along
+// the axes and the box diagonals, and an even sample of the others.
+std::vector<std::array<float, 3>> OutlinePoints(const PackMesh& mesh) {
+    constexpr std::size_t kSample = 2048;
+    const std::size_t vertices = mesh.VertexCount();
+    const std::size_t stride = std::max<std::size_t>(1, vertices / kSample);
+    static const float kDirections[13][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1},  {1, 1, 1},  {1, 1, -1},
+                                             {1, -1, 1}, {-1, 1, 1}, {1, 1, 0}, {1, -1, 0}, {1, 0, 1},
+                                             {1, 0, -1}, {0, 1, 1},  {0, 1, -1}};
+    std::array<float, 13> low, high;
+    low.fill(1e30f);
+    high.fill(-1e30f);
+    std::array<std::array<float, 3>, 13> lowPoint{}, highPoint{};
+    std::vector<std::array<float, 3>> points;
+    std::size_t index = 0;
+    for (const PackSubMesh& sub : mesh.subMeshes)
+        for (std::size_t v = 0; v + 2 < sub.positions.size(); v += 3, ++index) {
+            const std::array<float, 3> p = {sub.positions[v], sub.positions[v + 1], sub.positions[v + 2]};
+            for (int d = 0; d < 13; ++d) {
+                const float along = p[0] * kDirections[d][0] + p[1] * kDirections[d][1] + p[2] * kDirections[d][2];
+                if (along < low[d]) low[d] = along, lowPoint[d] = p;
+                if (along > high[d]) high[d] = along, highPoint[d] = p;
+            }
+            if (index % stride == 0) points.push_back(p);
+        }
+    if (index == 0) return points;
+    points.insert(points.end(), lowPoint.begin(), lowPoint.end());
+    points.insert(points.end(), highPoint.begin(), highPoint.end());
+    return points;
+}
 
 class PackRun {
 public:
@@ -149,13 +211,18 @@ private:
     void Warn(const std::string& line) {
         report_.warnings.push_back(line);
         Log("warning: " + line);
+        if (options_.warning) options_.warning(line);
     }
 
     void PrepareModels();
     void BuildMeshes(ZipArchiveWriter& sceneZip);
-    void AddMesh(PackMesh mesh, ZipArchiveWriter& sceneZip);
-    std::string MaterialFor(const PackMaterial& material, ZipArchiveWriter& sceneZip);
-    std::string TextureFor(PackMaterial& material, ZipArchiveWriter& sceneZip);
+    PackMesh LoadModel(const PreparedModel& p, ModelSummary& summary);
+    void StageMesh(PackMesh mesh);
+    void CommitStaged(ZipArchiveWriter& sceneZip);
+    void WarnAboutSize(const ModelDescription& model, const PackMesh& mesh, const std::string& source);
+    std::string MaterialFor(const PackMaterial& material);
+    std::string TextureFor(PackMaterial& material);
+    void PlaceHomeCamera(const std::vector<ObjectSet>& sets, SceneSettings& settings);
     std::vector<ObjectSet> CompleteObjectSets();
     void ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettings& settings);
     PresetList BuildPresets(const std::vector<ObjectSet>& sets);
@@ -168,6 +235,7 @@ private:
     LibraryFiles libraries_;
     std::vector<PreparedModel> prepared_;
     std::map<std::string, Bounds3> meshBounds_;
+    std::map<std::string, std::vector<std::array<float, 3>>> meshOutlines_;
     std::map<std::string, std::size_t> meshTriangles_;
     std::set<std::string> failedModels_;
     MaterialScriptWriter materials_;
@@ -175,6 +243,8 @@ private:
     std::map<std::string, bool> alphaByTexture_;
     NameMap nameMap_;
     PackReport report_;
+    std::vector<StagedEntry> staged_;
+    std::vector<StagedMesh> stagedMeshes_;
 };
 
 void PackRun::PrepareModels() {
@@ -185,9 +255,21 @@ void PackRun::PrepareModels() {
         if (!model.catalogueId.empty()) {
             const FurnitureCatalogue& catalogue = libraries_.Catalogue(model.file.path);
             auto it = catalogue.entries.find(model.catalogueId);
-            if (it == catalogue.entries.end())
-                throw PackError(model.file.path + ": no catalogue entry '" + model.catalogueId + "'");
+            if (it == catalogue.entries.end()) {
+                p.failure = model.file.path + ": no catalogue entry '" + model.catalogueId + "'";
+                if (!options_.skipBrokenModels) throw PackError(p.failure);
+                prepared_.push_back(p);
+                continue;
+            }
             const CatalogueEntry& entry = it->second;
+            try {
+                ValidateLibraryEntry(entry.model);
+            } catch (const PackError& e) {
+                p.failure = model.file.path + ": catalogue entry '" + model.catalogueId + "': " + e.what();
+                if (!options_.skipBrokenModels) throw PackError(p.failure);
+                prepared_.push_back(p);
+                continue;
+            }
             p.file.entry = entry.model;
             for (int i = 0; i < 3; ++i) p.size[i] = entry.size[i] * d_.unitsPerCentimetre;
             p.fit = true;
@@ -212,7 +294,7 @@ void PackRun::PrepareModels() {
     libraries_.ExtractAll(options_.log);
 }
 
-std::string PackRun::TextureFor(PackMaterial& material, ZipArchiveWriter& sceneZip) {
+std::string PackRun::TextureFor(PackMaterial& material) {
     std::string key, sourceName, ext;
     std::vector<std::uint8_t> bytes;
     if (!material.texturePath.empty()) {
@@ -237,7 +319,14 @@ std::string PackRun::TextureFor(PackMaterial& material, ZipArchiveWriter& sceneZ
         Warn(sourceName + ": texture type not supported; using a plain material");
         return "";
     }
-    if (bytes.empty()) bytes = ReadBytes(material.texturePath);
+    if (bytes.empty()) {
+        try {
+            bytes = ReadBytes(material.texturePath);
+        } catch (const PackError& e) {
+            Warn(std::string(e.what()) + "; using a plain material");
+            return "";
+        }
+    }
     const TextureInfo info = InspectTexture(bytes.data(), bytes.size());
     if (!info.readable) {
         Warn(key + ": texture cannot be decoded; using a plain material");
@@ -245,7 +334,7 @@ std::string PackRun::TextureFor(PackMaterial& material, ZipArchiveWriter& sceneZ
     }
     const std::string guid = MakeGuidString();
     name = guid + ext;
-    sceneZip.AddBytes(name, bytes, ext == ".jpg" || ext == ".png");
+    staged_.push_back({name, bytes, "", ext == ".jpg" || ext == ".png"});
     // Plant materials are recognised by their texture's authored file name.
     nameMap_.emplace(guid, sourceName);
     alphaByTexture_[name] = info.hasAlpha;
@@ -254,9 +343,9 @@ std::string PackRun::TextureFor(PackMaterial& material, ZipArchiveWriter& sceneZ
     return name;
 }
 
-std::string PackRun::MaterialFor(const PackMaterial& source, ZipArchiveWriter& sceneZip) {
+std::string PackRun::MaterialFor(const PackMaterial& source) {
     PackMaterial material = source;
-    const std::string texture = material.lines ? "" : TextureFor(material, sceneZip);
+    const std::string texture = material.lines ? "" : TextureFor(material);
     const std::string name = MakeGuidString();
     materials_.Add(name, material, texture);
     nameMap_.emplace(name, material.authoredName);
@@ -264,29 +353,124 @@ std::string PackRun::MaterialFor(const PackMaterial& source, ZipArchiveWriter& s
     return name;
 }
 
-void PackRun::AddMesh(PackMesh mesh, ZipArchiveWriter& sceneZip) {
+// Writes the mesh file into the scratch folder and stages it with its
+// materials; nothing reaches scene.zip before CommitStaged.
+void PackRun::StageMesh(PackMesh mesh) {
     SplitLargeSubMeshes(mesh);
     // Only the materials the remaining submeshes use get a script.
     std::vector<std::string> names(mesh.materials.size());
     for (const PackSubMesh& sub : mesh.subMeshes) {
         std::string& name = names.at(static_cast<std::size_t>(sub.material));
-        if (name.empty()) name = MaterialFor(mesh.materials[static_cast<std::size_t>(sub.material)], sceneZip);
+        if (name.empty()) name = MaterialFor(mesh.materials[static_cast<std::size_t>(sub.material)]);
     }
     const std::string file = scratch_.path() + "/" + mesh.name + ".mesh";
-    WriteOgreMesh(mesh, names, file);
-    sceneZip.AddFile(mesh.name + ".mesh", file);
-    std::remove(file.c_str());
-    meshBounds_[mesh.name] = mesh.ComputeBounds();
-    meshTriangles_[mesh.name] = mesh.TriangleCount();
+    try {
+        WriteOgreMesh(mesh, names, file);
+    } catch (const PackError&) {
+        std::remove(file.c_str());
+        throw;
+    } catch (const Ogre::Exception& e) {
+        std::remove(file.c_str());
+        throw PackError("mesh '" + mesh.name + "' cannot be written: " + e.getDescription());
+    }
+    staged_.push_back({mesh.name + ".mesh", {}, file, false});
+    StagedMesh staged;
+    staged.name = mesh.name;
+    staged.bounds = mesh.ComputeBounds();
+    staged.outline = OutlinePoints(mesh);
+    staged.triangles = mesh.TriangleCount();
     for (const PackSubMesh& sub : mesh.subMeshes)
-        (sub.lines ? report_.lineSegments : report_.triangles) += sub.PrimitiveCount();
-    ++report_.meshes;
-    const Bounds3& b = meshBounds_[mesh.name];
-    char extent[160];
-    std::snprintf(extent, sizeof extent, "(%.1f %.1f %.1f)..(%.1f %.1f %.1f)", b.min[0], b.min[1], b.min[2], b.max[0],
-                  b.max[1], b.max[2]);
-    Log("mesh " + mesh.name + ": " + std::to_string(mesh.TriangleCount()) + " triangles, " +
-        std::to_string(mesh.subMeshes.size()) + " submeshes, bounds " + extent);
+        if (sub.lines) staged.lineSegments += sub.PrimitiveCount();
+    staged.subMeshes = mesh.subMeshes.size();
+    stagedMeshes_.push_back(staged);
+}
+
+void PackRun::CommitStaged(ZipArchiveWriter& sceneZip) {
+    for (const StagedEntry& entry : staged_) {
+        if (entry.file.empty()) {
+            sceneZip.AddBytes(entry.name, entry.bytes, entry.store);
+        } else {
+            sceneZip.AddFile(entry.name, entry.file, entry.store);
+            std::remove(entry.file.c_str());
+        }
+    }
+    staged_.clear();
+    for (const StagedMesh& mesh : stagedMeshes_) {
+        meshBounds_[mesh.name] = mesh.bounds;
+        meshOutlines_[mesh.name] = mesh.outline;
+        meshTriangles_[mesh.name] = mesh.triangles;
+        report_.triangles += mesh.triangles;
+        report_.lineSegments += mesh.lineSegments;
+        ++report_.meshes;
+        const Bounds3& b = mesh.bounds;
+        char extent[160];
+        std::snprintf(extent, sizeof extent, "(%.1f %.1f %.1f)..(%.1f %.1f %.1f)", b.min[0], b.min[1], b.min[2],
+                      b.max[0], b.max[1], b.max[2]);
+        Log("mesh " + mesh.name + ": " + std::to_string(mesh.triangles) + " triangles, " +
+            std::to_string(mesh.subMeshes) + " submeshes, bounds " + extent);
+    }
+    stagedMeshes_.clear();
+}
+
+// A model far too small or too large for what it is was probably made in
+// another unit than the description's: say which unit scale would fit.
+void PackRun::WarnAboutSize(const ModelDescription& model, const PackMesh& mesh, const std::string& source) {
+    const Bounds3 bounds = mesh.ComputeBounds();
+    if (bounds.Empty()) return;
+    const float unitsPerMetre = 100 * d_.unitsPerCentimetre;
+    const float metres = std::max({bounds.Size(0), bounds.Size(1), bounds.Size(2)}) / unitsPerMetre;
+    const bool metreScene = d_.unitsPerCentimetre < 0.5f;
+    char size[64];
+    if (metres < 0.05f) {
+        std::snprintf(size, sizeof size, "%.3g mm", metres * 1000);
+        Warn("model '" + model.name + "' (" + source + ") is only " + size +
+             " across: its file is probably in another unit; " +
+             (metreScene ? std::string("check its unit and give the model a \"unitScale\" (e.g. 1000 for kilometres)")
+                         : std::string("if the file is in metres, give the model \"unitScale\": 100, or write the "
+                                       "description in metres (\"unit\": \"metre\")")));
+    } else if (metres > 5000) {
+        std::snprintf(size, sizeof size, "%.3g km", metres / 1000);
+        Warn("model '" + model.name + "' (" + source + ") is " + size +
+             " across: its file is probably in another unit; if it is in millimetres, give the model \"unitScale\": " +
+             (metreScene ? "0.001" : "0.1"));
+    }
+}
+
+PackMesh PackRun::LoadModel(const PreparedModel& p, ModelSummary& summary) {
+    const ModelDescription& model = *p.description;
+    PackMesh mesh;
+    if (!model.billboards.empty()) {
+        mesh.name = model.name;
+        mesh.subMeshes.push_back(MakeBillboardQuads(model.billboards));
+        PackMaterial leaves;
+        leaves.texturePath = libraries_.LocalPath(model.billboardTexture);
+        // Plant cards without their picture would be grey boards.
+        struct stat st {};
+        if (stat(leaves.texturePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            throw PackError(leaves.texturePath + ": billboard texture not found");
+        leaves.authoredName = model.materialNamePrefix + BaseName(leaves.texturePath);
+        leaves.diffuse = {1, 1, 1, 1};
+        leaves.ambient = {1, 1, 1, 1};
+        leaves.twoSided = true;
+        mesh.materials.push_back(leaves);
+        summary.statistics.trianglesRead = summary.statistics.trianglesKept = mesh.TriangleCount();
+        return mesh;
+    }
+    ImportOptions import;
+    import.transform = p.transform;
+    import.twoSided = model.twoSided;
+    const std::string path = libraries_.LocalPath(p.file);
+    std::vector<std::string> warnings;
+    mesh = ImportModel(path, model.name, import, warnings, summary.statistics);
+    for (const std::string& w : warnings) Warn(NameSource(w, path, p.file));
+    if (p.fit && !FitMeshToSize(mesh, p.size)) throw PackError(path + ": the model is flat and cannot be sized");
+    WarnAboutSize(model, mesh, p.file.Describe());
+    for (PackMaterial& m : mesh.materials) {
+        auto renamed = model.materialNames.find(m.authoredName);
+        if (renamed != model.materialNames.end()) m.authoredName = renamed->second;
+        m.authoredName = model.materialNamePrefix + m.authoredName;
+    }
+    return mesh;
 }
 
 void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
@@ -295,56 +479,74 @@ void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
         const ModelDescription& model = *p.description;
         for (const std::string& n : {model.name, model.edgesMesh})
             if (!n.empty() && !names.insert(n).second) throw PackError("mesh name '" + n + "' is used twice");
-        PackMesh mesh;
+    }
+    std::size_t done = 0;
+    for (const PreparedModel& p : prepared_) {
+        const ModelDescription& model = *p.description;
+        ModelSummary summary;
+        summary.name = model.name;
+        summary.source = model.billboards.empty() ? p.file.Describe() : model.billboardTexture.Describe();
         const std::string localPath = libraries_.LocalPath(p.file);
+        // Everything a model adds is undone when it fails, so that a model
+        // left out leaves no material, texture or name behind.
+        const MaterialScriptWriter materialsBefore = materials_;
+        const NameMap namesBefore = nameMap_;
+        const auto texturesBefore = textureByKey_;
+        const auto alphaBefore = alphaByTexture_;
+        const std::size_t materialCountBefore = report_.materials, textureCountBefore = report_.textures;
         try {
-            if (!model.billboards.empty()) {
-                mesh.name = model.name;
-                mesh.subMeshes.push_back(MakeBillboardQuads(model.billboards));
-                PackMaterial leaves;
-                leaves.texturePath = libraries_.LocalPath(model.billboardTexture);
-                leaves.authoredName = model.materialNamePrefix + BaseName(leaves.texturePath);
-                leaves.diffuse = {1, 1, 1, 1};
-                leaves.ambient = {1, 1, 1, 1};
-                leaves.twoSided = true;
-                mesh.materials.push_back(leaves);
-            } else {
-                ImportOptions import;
-                import.transform = p.transform;
-                import.twoSided = model.twoSided;
-                const std::string path = libraries_.LocalPath(p.file);
-                std::vector<std::string> warnings;
-                mesh = ImportModel(path, model.name, import, warnings);
-                for (const std::string& w : warnings) Warn(NameSource(w, localPath, p.file));
-                if (p.fit && !FitMeshToSize(mesh, p.size)) throw PackError(path + ": the model is flat and cannot be sized");
-                for (PackMaterial& m : mesh.materials) {
-                    auto renamed = model.materialNames.find(m.authoredName);
-                    if (renamed != model.materialNames.end()) m.authoredName = renamed->second;
-                    m.authoredName = model.materialNamePrefix + m.authoredName;
+            try {
+                if (!p.failure.empty()) throw PackError(p.failure);
+                PackMesh mesh = LoadModel(p, summary);
+                if (!model.edgesMesh.empty()) {
+                    PackMesh edges;
+                    edges.name = model.edgesMesh;
+                    edges.subMeshes.push_back(ExtractFeatureEdges(mesh, model.creaseDegrees));
+                    PackMaterial line;
+                    line.lines = true;
+                    line.authoredName = model.name + " edges";
+                    line.diffuse = {model.edgeColour[0], model.edgeColour[1], model.edgeColour[2], 1};
+                    edges.materials.push_back(line);
+                    if (edges.subMeshes[0].indices.empty()) Warn("model '" + model.name + "' has no drawn edges");
+                    else StageMesh(std::move(edges));
                 }
+                StageMesh(std::move(mesh));
+            } catch (const PackError&) {
+                throw;
+            } catch (const std::bad_alloc&) {
+                throw PackError(localPath + ": the model is too large to pack (out of memory)");
+            } catch (const Ogre::Exception& e) {
+                throw PackError(localPath + ": " + e.getDescription());
+            } catch (const std::exception& e) {
+                throw PackError(localPath + ": " + e.what());
             }
         } catch (const PackError& e) {
+            for (const StagedEntry& entry : staged_)
+                if (!entry.file.empty()) std::remove(entry.file.c_str());
+            staged_.clear();
+            stagedMeshes_.clear();
+            materials_ = materialsBefore;
+            nameMap_ = namesBefore;
+            textureByKey_ = texturesBefore;
+            alphaByTexture_ = alphaBefore;
+            report_.materials = materialCountBefore;
+            report_.textures = textureCountBefore;
             const std::string message = NameSource(e.what(), localPath, p.file);
             if (!options_.skipBrokenModels) throw PackError(message);
             Warn(message + " (model '" + model.name + "' left out)");
             failedModels_.insert(model.name);
             if (!model.edgesMesh.empty()) failedModels_.insert(model.edgesMesh);
+            summary.leftOut = true;
+            report_.models.push_back(summary);
+            if (options_.progress) options_.progress({++done, prepared_.size(), report_.triangles});
             continue;
         }
-        if (!model.edgesMesh.empty()) {
-            PackMesh edges;
-            edges.name = model.edgesMesh;
-            edges.subMeshes.push_back(ExtractFeatureEdges(mesh, model.creaseDegrees));
-            PackMaterial line;
-            line.lines = true;
-            line.authoredName = model.name + " edges";
-            line.diffuse = {model.edgeColour[0], model.edgeColour[1], model.edgeColour[2], 1};
-            edges.materials.push_back(line);
-            if (edges.subMeshes[0].indices.empty()) Warn("model '" + model.name + "' has no drawn edges");
-            else AddMesh(std::move(edges), sceneZip);
-        }
-        AddMesh(std::move(mesh), sceneZip);
+        CommitStaged(sceneZip);
+        report_.models.push_back(summary);
+        if (options_.progress) options_.progress({++done, prepared_.size(), report_.triangles});
     }
+    if (report_.meshes == 0 && !failedModels_.empty())
+        throw PackError("nothing left to pack: every model of the description failed");
 }
 
 // The lights every set must have: the sun and the head light that follows
@@ -366,7 +568,8 @@ std::vector<ObjectSet> PackRun::CompleteObjectSets() {
             return std::any_of(set.lights.begin(), set.lights.end(), [&](const SceneLight& l) { return l.name == name; });
         };
         if (!has("MainLight")) {
-            Warn("object set " + std::to_string(i) + " has no \"MainLight\"; a default sun light is added");
+            // A minimal description names no lights: the defaults are expected, not a fault.
+            Log("object set " + std::to_string(i) + " has no \"MainLight\"; a default sun light is added");
             SceneLight sun;
             sun.name = "MainLight";
             sun.type = kSpotLight;
@@ -376,7 +579,7 @@ std::vector<ObjectSet> PackRun::CompleteObjectSets() {
             set.lights.insert(set.lights.begin(), sun);
         }
         if (!has("HeadLight")) {
-            Warn("object set " + std::to_string(i) + " has no \"HeadLight\"; a default head light is added");
+            Log("object set " + std::to_string(i) + " has no \"HeadLight\"; a default head light is added");
             SceneLight head;
             head.name = "HeadLight";
             head.type = kDirectionalLight;
@@ -413,6 +616,36 @@ void PackRun::ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettin
     settings.bounds.minimum = {world.min[0], world.min[1], world.min[2]};
     settings.bounds.maximum = {world.max[0], world.max[1], world.max[2]};
     settings.bounds.empty = false;
+}
+
+void PackRun::PlaceHomeCamera(const std::vector<ObjectSet>& sets, SceneSettings& settings) {
+    if (settings.bounds.empty) return;
+    const Vector3f& lo = settings.bounds.minimum;
+    const Vector3f& hi = settings.bounds.maximum;
+    // The outline points of every instance, placed in the world.
+    std::vector<std::array<float, 3>> outline;
+    for (const ObjectSet& set : sets) {
+        const Matrix4f root = PlacementMatrix(set.placement.position, set.placement.scale, set.placement.orientation);
+        for (const EntityPlacement& e : set.entities) {
+            const Matrix4f m = MultiplyMatrices(root, PlacementMatrix(e.position, e.scale, e.orientation));
+            for (const std::array<float, 3>& p : meshOutlines_[e.meshName])
+                outline.push_back({m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
+                                   m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
+                                   m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]});
+        }
+    }
+    const HomeView view = FrameSceneBounds({lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, settings.home.fieldOfView,
+                                           100 * d_.unitsPerCentimetre, outline);
+    if (!d_.hasHomeCamera) {
+        const Vector3f eye{view.position[0], view.position[1], view.position[2]};
+        settings.home.position = eye;
+        settings.home.orientation = LookAtOrientation(eye, {view.target[0], view.target[1], view.target[2]});
+        settings.current = settings.home;
+        report_.homeCameraPlaced = true;
+        Log(std::string("no home camera given: placed one that frames the scene") +
+            (view.building ? " from eye height" : ""));
+    }
+    if (!d_.hasHitDepth) settings.constants.hitDepth = view.hitDepth;
 }
 
 PresetList PackRun::BuildPresets(const std::vector<ObjectSet>& sets) {
@@ -482,6 +715,7 @@ PackReport PackRun::Run(const std::string& outputPath) {
     }
     SceneSettings settings = d_.settings;
     ComputeWorldBounds(sets, settings);
+    PlaceHomeCamera(sets, settings);
     if (settings.currentObjectSetIndex < 0 || static_cast<std::size_t>(settings.currentObjectSetIndex) >= sets.size())
         Warn("CurrentObjectSetIndex " + std::to_string(settings.currentObjectSetIndex) + " names no object set");
     for (const auto& [key, value] : d_.extraNames) nameMap_.emplace(key, value);
@@ -497,6 +731,7 @@ PackReport PackRun::Run(const std::string& outputPath) {
     const int fd = mkstemp(partial.data());
     if (fd < 0) throw PackError(outputPath + ": cannot create a file beside it");
     close(fd);
+    const int partialSlot = ScratchCleanup::Remember(partial);
     try {
         ZipArchiveWriter package(partial);
         package.AddBytes(kSceneFileName, EncodeSceneRecords(records, version_));
@@ -510,8 +745,10 @@ PackReport PackRun::Run(const std::string& outputPath) {
         package.Finish();
         chmod(partial.c_str(), 0644);
         if (std::rename(partial.c_str(), outputPath.c_str()) != 0) throw PackError(outputPath + ": cannot be replaced");
+        ScratchCleanup::Forget(partialSlot);
     } catch (...) {
         std::remove(partial.c_str());
+        ScratchCleanup::Forget(partialSlot);
         throw;
     }
     struct stat st {};

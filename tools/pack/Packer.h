@@ -8,13 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "ModelImporter.h"
 #include "PackDescription.h"
+
+struct PackProgress {
+    std::size_t modelsDone = 0;
+    std::size_t modelsTotal = 0;
+    std::size_t triangles = 0;  // kept so far
+};
 
 struct PackOptions {
     std::uint32_t version = 0;          // 0: the description's version
     std::string extractDirectory;       // where library files are unpacked; "" = a temporary folder
     bool skipBrokenModels = false;      // leave out models that fail (and their instances) with a warning
     std::function<void(const std::string&)> log;  // progress lines (verbose), may be empty
+    std::function<void(const PackProgress&)> progress;  // after each model, may be empty
+    std::function<void(const std::string&)> warning;    // each warning as it arises (also on failure), may be empty
+};
+
+// What became of one model of the description.
+struct ModelSummary {
+    std::string name;
+    std::string source;          // the file, or library:entry
+    ImportStatistics statistics; // billboards: triangles only
+    bool leftOut = false;        // failed and left out (--skip-broken)
 };
 
 struct CreditLine {
@@ -35,6 +52,8 @@ struct PackReport {
     std::uint64_t packageBytes = 0;
     std::vector<std::string> warnings;
     std::vector<CreditLine> credits;
+    std::vector<ModelSummary> models;  // in the order of the description
+    bool homeCameraPlaced = false;     // the description gave none: one frames the scene
 };
 
 // Throws PackError; the output file is then left as it was.

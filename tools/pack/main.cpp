@@ -1,8 +1,11 @@
 // tessarine-pack DESCRIPTION.json OUTPUT.zts [options]
 #include <sys/resource.h>
+#include <unistd.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "OgreMeshWriter.h"
 #include "PackError.h"
 #include "Packer.h"
+#include "ScratchCleanup.h"
 
 namespace {
 
@@ -50,6 +54,58 @@ void LimitMemory(unsigned long megabytes) {
     if (getrlimit(RLIMIT_AS, &current) == 0 && current.rlim_max != RLIM_INFINITY && current.rlim_max < limit.rlim_max)
         return;  // already stricter
     setrlimit(RLIMIT_AS, &limit);
+}
+
+// The progress line on a terminal: models done, triangles kept, and the
+// time left estimated from the models done so far.
+class ProgressLine {
+public:
+    ProgressLine() : start_(std::chrono::steady_clock::now()) {}
+
+    void Show(const PackProgress& p) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double left = p.modelsDone ? elapsed / p.modelsDone * (p.modelsTotal - p.modelsDone) : 0;
+        std::fprintf(stderr, "\r\033[Ktessarine-pack: %zu/%zu models, %zu triangles, %s", p.modelsDone, p.modelsTotal,
+                     p.triangles, p.modelsDone < p.modelsTotal ? ("about " + Duration(left) + " left").c_str() : "done");
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    void End() {
+        if (shown_) std::fputs("\n", stderr);
+        shown_ = false;
+    }
+
+private:
+    static std::string Duration(double seconds) {
+        char text[32];
+        if (seconds < 60) std::snprintf(text, sizeof text, "%.0f s", seconds);
+        else std::snprintf(text, sizeof text, "%.0f min %02.0f s", std::floor(seconds / 60), std::fmod(seconds, 60));
+        return text;
+    }
+
+    std::chrono::steady_clock::time_point start_;
+    bool shown_ = false;
+};
+
+void PrintSummary(const PackReport& report) {
+    std::size_t width = 5;
+    for (const ModelSummary& m : report.models) width = std::max(width, m.name.size());
+    width = std::min<std::size_t>(width, 40);
+    std::fprintf(stderr, "%-*s %10s %10s %10s %10s %8s\n", static_cast<int>(width), "model", "read", "kept",
+                 "degenerate", "two-vertex", "textures");
+    std::fprintf(stderr, "%-*s %10s %10s %10s %10s %8s\n", static_cast<int>(width), "", "triangles", "triangles",
+                 "removed", "faces out", "missing");
+    for (const ModelSummary& m : report.models) {
+        const ImportStatistics& s = m.statistics;
+        if (m.leftOut) {
+            std::fprintf(stderr, "%-*.*s %10s\n", static_cast<int>(width), static_cast<int>(width), m.name.c_str(),
+                         "left out");
+            continue;
+        }
+        std::fprintf(stderr, "%-*.*s %10zu %10zu %10zu %10zu %8zu\n", static_cast<int>(width), static_cast<int>(width),
+                     m.name.c_str(), s.trianglesRead, s.trianglesKept, s.degenerateRemoved, s.twoVertexFaces,
+                     s.texturesMissing);
+    }
 }
 
 }  // namespace
@@ -114,6 +170,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (verbose) options.log = [](const std::string& line) { std::cerr << "tessarine-pack: " << line << "\n"; };
+    // Progress and the summary table only for a person at a terminal; logs
+    // and build output stay quiet.
+    const bool terminal = isatty(STDERR_FILENO) && !verbose;
+    ProgressLine progress;
+    if (terminal) options.progress = [&progress](const PackProgress& p) { progress.Show(p); };
+    // Warnings as they arise, so that a failed run still shows what went
+    // wrong before it (verbose runs have them in their log lines).
+    if (!verbose)
+        options.warning = [&progress](const std::string& w) {
+            progress.End();
+            std::cerr << "tessarine-pack: warning: " << w << "\n";
+        };
+    ScratchCleanup::InstallSignalHandlers();
 
     LimitMemory(memoryLimit);
     wxInitializer toolkit;
@@ -126,9 +195,9 @@ int main(int argc, char** argv) {
         HeadlessOgre engine;
         const PackDescription scene = PackDescription::Load(description);
         const PackReport report = PackScene(scene, output, options);
+        progress.End();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!verbose)
-            for (const std::string& w : report.warnings) std::cerr << "tessarine-pack: warning: " << w << "\n";
+        if (terminal || verbose) PrintSummary(report);
         if (!credits.empty()) {
             std::ofstream out(credits);
             for (const CreditLine& c : report.credits)
@@ -147,6 +216,7 @@ int main(int argc, char** argv) {
             for (std::size_t i = 0; i < report.setTriangles.size(); ++i)
                 std::fprintf(stderr, "tessarine-pack: object set %zu draws %zu triangles\n", i, report.setTriangles[i]);
     } catch (const std::exception& e) {
+        progress.End();
         std::cerr << "tessarine-pack: error: " << e.what() << "\n";
         return 1;
     }
