@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -32,6 +33,11 @@
 #include <wx/utils.h>
 
 #include "CameraAnimationPreset.h"
+#include "EnginePlaybackHost.h"
+#include "ImageCapture.h"
+#include "PresetPlayback.h"
+#include "RenderJobPlan.h"
+#include "TempDirectory.h"
 #include "CameraKeyAnimationPreset.h"
 #include "IQxView.h"
 #include "MainFrame.h"
@@ -477,3 +483,46 @@ TEST_F(PresetsFrameTest, BadPresetsPlayWhatTheyCan) {
 }
 
 }  // namespace
+
+// The headless renderer is the viewer's own rendering: a view it writes
+// matches the viewer's capture of the same view at the same size.
+TEST_F(PresetsFrameTest, TheRenderToolDrawsWhatTheViewerCaptures) {
+    TempDirectory dir;
+    // As the tool renders: shadows on, the clock standing still.
+    Document().settings().renderingMode = 0;
+    Document().settings().timeScale = 0;
+    auto* view = dynamic_cast<ViewPreset*>(Document().presets().front().get());
+    ASSERT_NE(view, nullptr);
+    {
+        EnginePlaybackHost host(*frame_, Document(), *frame_->view());
+        view->skipTransition = true;
+        ApplyViewPreset(*view, host);
+        view->skipTransition = false;
+        host.UpdateEnvironment();
+    }
+    ImageCapture capture(GetRenderingMan(), *Document().camera(), *frame_->view()->GetRenderWindow());
+    capture.Save(dir / "viewer.png", 320, 180, 0);
+
+    const std::string command = "env -u DISPLAY " + std::string(TESSARINE_TOOLS_DIR) + "/tessarine-render " +
+                                ProgramDirectory() + "Viewer.zts --preset 1 --size 320x180 --out " + dir.path() +
+                                " 2> " + (dir / "stderr.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    wxImage viewer(wxString::FromUTF8(dir / "viewer.png")), tool(wxString::FromUTF8(dir / (RenderJobPlan::FileStem(view->name) + ".png")));
+    ASSERT_TRUE(viewer.IsOk());
+    ASSERT_TRUE(tool.IsOk());
+    ASSERT_EQ(viewer.GetSize(), tool.GetSize());
+    const unsigned char* a = viewer.GetData();
+    const unsigned char* b = tool.GetData();
+    const std::size_t bytes = std::size_t(320) * 180 * 3;
+    double difference = 0, brightness = 0;
+    std::size_t far = 0;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const int d = std::abs(int(a[i]) - int(b[i]));
+        difference += d;
+        brightness += a[i];
+        far += d > 24;
+    }
+    EXPECT_LT(difference / bytes, 3.0) << "mean difference per channel";
+    EXPECT_LT(far, bytes / 50);
+    EXPECT_GT(brightness / bytes, 40.0) << "the capture is black";
+}
