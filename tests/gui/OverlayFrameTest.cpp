@@ -262,7 +262,6 @@ TEST_F(OverlayFrameTest, CustomPicturesStandInTheirCornersAndComeBackAfterARebui
     text.colour.b = 0;
     text.visible = false;
     Settings().customOverlays = {{image.name, image}, {text.name, text}};
-    const Picture plain = RenderView();
     GetRenderingMan().RebuildCustomOverlays();
     ASSERT_EQ(GetRenderingMan().customOverlays().size(), 1u);
     EXPECT_TRUE(Ogre::OverlayManager::getSingleton().hasOverlayElement("##QX_##QXOverlayElement_0"));
@@ -311,9 +310,10 @@ TEST_F(OverlayFrameTest, CustomPicturesStandInTheirCornersAndComeBackAfterARebui
     EXPECT_EQ(GetRenderingMan().customOverlays()[1]->imageFile(), "text.png");
     EXPECT_TRUE(Ogre::OverlayManager::getSingleton().hasOverlayElement("##QX_##QXOverlayElement_1"));
 
+    const Picture imageOnly = shown;
     shown = RenderView();
     Save(shown, "overlay_custom_text.png");
-    const Changes textChanges = Compare(plain, shown);
+    const Changes textChanges = Compare(imageOnly, shown);
     // The picture's top-left corner is 30 pixels from the left and the top;
     // the letters start a few pixels inside it.
     EXPECT_GE(textChanges.left, 30);
