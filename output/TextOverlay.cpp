@@ -96,6 +96,7 @@ void TextOverlay::SetText(const std::string& text, const std::string& elementNam
     area->setCharHeight(characterHeight);
     area->setColour(colour);
     area->setCaption(text);
+    caption_ = text;
 
     const float textHeight = static_cast<float>(CountTextLines(text)) * characterHeight;
     const OverlayPlacement place = PlaceTextOverlay(position, textHeight);
@@ -111,5 +112,8 @@ void TextOverlay::SetText(const std::string& text, const std::string& elementNam
 }
 
 void TextOverlay::SetCaption(const std::string& text) {
-    if (textArea_) textArea_->setCaption(text);
+    // A new caption rebuilds the text's geometry: only when it changed.
+    if (!textArea_ || text == caption_) return;
+    textArea_->setCaption(text);
+    caption_ = text;
 }

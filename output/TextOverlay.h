@@ -42,5 +42,6 @@ private:
     Ogre::Overlay* overlay_ = nullptr;
     Ogre::OverlayContainer* panel_ = nullptr;
     Ogre::OverlayElement* textArea_ = nullptr;
+    std::string caption_;  // as last given to the text area
     Ogre::FontPtr font_;
 };

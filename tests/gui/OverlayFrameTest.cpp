@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/config.h>
@@ -22,6 +23,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 
 #include "CustomOverlayDialog.h"
@@ -35,6 +37,7 @@
 #include "QxApp.h"
 #include "QxData.h"
 #include "RenderingMan.h"
+#include "SceneDefaultsConfig.h"
 #include "TextOverlay.h"
 #include "WorkspaceFiles.h"
 #include "WxToolkitEnvironment.h"
@@ -237,6 +240,60 @@ TEST_F(OverlayFrameTest, DateAndTimeSwitchedOnAppearInTheirCornerOfTheViewAndThe
     RenderView();
     EXPECT_EQ(Ogre::OverlayManager::getSingleton().getOverlayElement("date_time")->getCaption(),
               "2010/06/21 15:30\n");
+}
+
+// "Set as the defaults" stores what the dialog shows as the defaults of new
+// scenes, says so, and applies it to the open scene like OK.
+TEST_F(OverlayFrameTest, SetAsTheDefaultsStoresAndAppliesTheSettings) {
+    DateTimeOverlaySettings& overlay = Settings().dateTimeOverlay;
+    overlay.showDate = overlay.showTime = overlay.showLocation = false;
+    overlay.needsRebuild = true;
+    RenderView();
+    std::vector<wxString> messages;
+    bool pressed = false;
+    dialogs_.answer = [&](wxDialog* dialog) -> int {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            messages.push_back(box->GetCaption() + ": " + box->GetMessage());
+            return wxID_OK;
+        }
+        auto* settings = dynamic_cast<DateTimeOverlayDialog*>(dialog);
+        if (!settings) return wxID_NONE;
+        wxCheckBox* location = CheckBoxLabelled(settings, _("Show Location"));
+        if (!location) return wxID_CANCEL;
+        location->SetValue(true);
+        // The button is pressed from the dialog's own loop; should it not
+        // close the dialog, the dialog is cancelled rather than left open.
+        settings->CallAfter([settings, &pressed] {
+            for (wxButton* button : ChildrenOfType<wxButton>(settings))
+                if (button->GetLabel() == _("Set as the defaults")) {
+                    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+                    click.SetEventObject(button);
+                    button->ProcessWindowEvent(click);
+                    pressed = true;
+                }
+            if (settings->IsModal()) settings->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;  // shown for real
+    };
+    // The fixture's recorder would cancel the dialog before it runs.
+    boxes_.Unregister();
+    RunViewMenu(_("Date/Time/Location..."));
+    boxes_.Register();
+    dialogs_.answer = nullptr;
+    EXPECT_TRUE(pressed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Tessarine: These settings will be used as the defaults.");
+    EXPECT_TRUE(overlay.showLocation);
+    EXPECT_FALSE(overlay.showDate);
+    const DateTimeOverlaySettings defaults = ReadApplicationSceneDefaults(*wxConfigBase::Get()).dateTimeOverlay;
+    EXPECT_TRUE(defaults.showLocation);
+    EXPECT_FALSE(defaults.showDate);
+    EXPECT_EQ(defaults.pointSize, overlay.pointSize);
+    EXPECT_EQ(defaults.position, overlay.position);
+    RenderView();
+    const std::string caption = Ogre::OverlayManager::getSingleton().getOverlayElement("date_time")->getCaption();
+    EXPECT_NE(caption.find('N'), std::string::npos) << caption;
+    EXPECT_EQ(caption.find('\n'), std::string::npos) << caption;
 }
 
 TEST_F(OverlayFrameTest, CustomPicturesStandInTheirCornersAndComeBackAfterARebuild) {
