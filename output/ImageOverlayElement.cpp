@@ -17,6 +17,27 @@ namespace {
 constexpr const char* kMaterialGroup = "General";
 // The texture unit of the base material that shows the picture.
 constexpr const char* kImageUnitName = "Image";
+
+// The material every picture's panel clones, made once per engine root:
+// pictures carry their own alpha (a rendered text is transparent around its
+// letters) and are shown at their own size, unfiltered, over everything.
+Ogre::MaterialPtr ImageElementMaterial() {
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    Ogre::MaterialPtr base = materials.getByName(kImageElementMaterialName, kMaterialGroup);
+    if (base) return base;
+    base = materials.create(kImageElementMaterialName, kMaterialGroup);
+    Ogre::Pass* pass = base->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    pass->setDepthCheckEnabled(false);
+    pass->setDepthWriteEnabled(false);
+    pass->setCullingMode(Ogre::CULL_NONE);
+    pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    Ogre::TextureUnitState* unit = pass->createTextureUnitState();
+    unit->setName(kImageUnitName);
+    unit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
+    unit->setTextureFiltering(Ogre::TFO_NONE);
+    return base;
+}
 }  // namespace
 
 ImageOverlayElement::~ImageOverlayElement() { Destroy(); }
@@ -50,12 +71,7 @@ bool ImageOverlayElement::Create(const std::string& elementName, const std::stri
         panel_ = static_cast<Ogre::OverlayContainer*>(
             overlays.createOverlayElement("Panel", overlay->getName() + "_" + elementName));
 
-        Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-        const Ogre::MaterialPtr base = materials.getByName(kImageElementMaterialName, kMaterialGroup);
-        if (!base)
-            OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, std::string("Missing material ") + kImageElementMaterialName,
-                        "ImageOverlayElement::Create");
-        material_ = base->clone(std::string(kImageElementMaterialName) + "_" + elementName);
+        material_ = ImageElementMaterial()->clone(std::string(kImageElementMaterialName) + "_" + elementName);
 
         // The picture is loaded from the workspace's group by hand: the
         // clone's own group would not find it. At its own size, no mipmaps.

@@ -39,7 +39,8 @@ private:
     std::string imageFile_;
 };
 
-// The overlay every custom picture lives in, and the material they clone.
+// The overlay every custom picture lives in, and the material they clone
+// (made by the first picture of an engine root).
 extern const char* const kQxOverlayName;            // "##QX"
 extern const char* const kImageElementMaterialName;  // "##Overlay/ImageElement"
 extern const char* const kOverlayImagesGroupName;    // "OverlayImages"
