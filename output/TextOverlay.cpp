@@ -23,7 +23,8 @@ void UnloadFont(Ogre::Font& font) {
 }
 }  // namespace
 
-TextOverlay::TextOverlay(const std::string& name, const std::string& sizeText, const std::string& fontFile) {
+TextOverlay::TextOverlay(const std::string& name, const std::string& sizeText, const std::string& fontFile)
+    : fontFile_(fontFile) {
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     try {
         font_ = Ogre::FontManager::getSingleton().create(name + "_font", kFontGroup);

@@ -35,6 +35,8 @@ public:
     void SetCaption(const std::string& text);
 
     Ogre::Overlay* overlay() const { return overlay_; }
+    // The font file the text is drawn with.
+    const std::string& fontFile() const { return fontFile_; }
 
 private:
     void Destroy();
@@ -43,5 +45,6 @@ private:
     Ogre::OverlayContainer* panel_ = nullptr;
     Ogre::OverlayElement* textArea_ = nullptr;
     std::string caption_;  // as last given to the text area
+    std::string fontFile_;
     Ogre::FontPtr font_;
 };

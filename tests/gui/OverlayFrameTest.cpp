@@ -242,6 +242,37 @@ TEST_F(OverlayFrameTest, DateAndTimeSwitchedOnAppearInTheirCornerOfTheViewAndThe
               "2010/06/21 15:30\n");
 }
 
+// The dialog's three fonts are drawn from the program's fonts folder, a
+// system font by its file name; a font found nowhere gives way to the
+// default one.
+TEST_F(OverlayFrameTest, EachFontOfTheDialogDrawsTheText) {
+    DateTimeOverlaySettings& overlay = Settings().dateTimeOverlay;
+    overlay.showDate = overlay.showTime = overlay.showLocation = false;
+    overlay.needsRebuild = true;
+    const Picture blank = RenderView();
+    overlay.showDate = overlay.showTime = true;
+    const float characterHeight = float(overlay.pointSize) / 72.0f * 96.0f;
+    const struct {
+        const char* stored;
+        const char* used;
+    } fonts[] = {{"times.ttf", "times.ttf"},
+                 {"mplus-1p-medium.ttf", "mplus-1p-medium.ttf"},
+                 {"zel-ts.ttf", "zel-ts.ttf"},
+                 // Only among the system's fonts (fonts-mplus), in a folder
+                 // the program does not list beforehand.
+                 {"Mplus2-Medium.otf", "Mplus2-Medium.otf"},
+                 {"no-such-font.ttf", "mplus-1p-medium.ttf"}};
+    for (const auto& font : fonts) {
+        SCOPED_TRACE(font.stored);
+        overlay.fontFileName = font.stored;
+        overlay.needsRebuild = true;
+        const Picture shown = RenderView();
+        ASSERT_NE(GetRenderingMan().dateTimeOverlay(), nullptr);
+        EXPECT_EQ(GetRenderingMan().dateTimeOverlay()->fontFile(), font.used);
+        ExpectRightTopText(Compare(blank, shown), shown.width, characterHeight);
+    }
+}
+
 // "Set as the defaults" stores what the dialog shows as the defaults of new
 // scenes, says so, and applies it to the open scene like OK.
 TEST_F(OverlayFrameTest, SetAsTheDefaultsStoresAndAppliesTheSettings) {
