@@ -28,7 +28,7 @@ TextOverlay::TextOverlay(const std::string& name, const std::string& sizeText, c
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     try {
         font_ = Ogre::FontManager::getSingleton().create(name + "_font", kFontGroup);
-        font_->setParameter("code_points", "33-166");
+        font_->setParameter("code_points", codePoints_);
         font_->setParameter("type", "truetype");
         font_->setParameter("source", fontFile);
         font_->setParameter("size", sizeText);
@@ -77,11 +77,16 @@ void TextOverlay::Destroy() {
 
 void TextOverlay::SetText(const std::string& text, const std::string& elementName, int position, int pointSize,
                           const Ogre::ColourValue& colour) {
-    // The texture holds only the glyphs of the listed code points.
-    font_->clearCodePointRanges();
-    font_->setParameter("code_points", FontCodePoints(text));
-    UnloadFont(*font_);
-    font_->load();
+    // The texture holds only the glyphs of the listed code points: made
+    // again when the text needs others than it has.
+    const std::string codePoints = FontCodePoints(text);
+    if (codePoints != codePoints_) {
+        font_->clearCodePointRanges();
+        font_->setParameter("code_points", codePoints);
+        UnloadFont(*font_);
+        font_->load();
+        codePoints_ = codePoints;
+    }
 
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     if (textArea_) {

@@ -46,5 +46,6 @@ private:
     Ogre::OverlayElement* textArea_ = nullptr;
     std::string caption_;  // as last given to the text area
     std::string fontFile_;
+    std::string codePoints_ = "33-166";  // the ranges the font texture holds
     Ogre::FontPtr font_;
 };

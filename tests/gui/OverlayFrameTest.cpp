@@ -3,6 +3,7 @@
 // image; custom pictures stand in their corners, the custom text is rendered
 // into its picture by the dialog, and a rendering rebuild brings them back.
 #include <Ogre.h>
+#include <Overlay/OgreFontManager.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayElement.h>
 #include <Overlay/OgreOverlayManager.h>
@@ -39,6 +40,7 @@
 #include "RenderingMan.h"
 #include "SceneDefaultsConfig.h"
 #include "TextOverlay.h"
+#include "Translation.h"
 #include "WorkspaceFiles.h"
 #include "WxToolkitEnvironment.h"
 
@@ -271,6 +273,31 @@ TEST_F(OverlayFrameTest, EachFontOfTheDialogDrawsTheText) {
         EXPECT_EQ(GetRenderingMan().dateTimeOverlay()->fontFile(), font.used);
         ExpectRightTopText(Compare(blank, shown), shown.width, characterHeight);
     }
+}
+
+// A catalogue may put characters outside the font's first range into the
+// text: the font is made again with them, so they are drawn too.
+TEST_F(OverlayFrameTest, CharactersOfATranslatedTextAreAddedToTheFont) {
+    struct Catalogue {
+        Catalogue() {
+            SetTranslateFunction([](const char* key) {
+                return std::string(key) == "%.1f%s %.1f%s" ? std::string("%.1f\xC2\xB0%s %.1f\xC2\xB0%s")
+                                                            : std::string(key);
+            });
+        }
+        ~Catalogue() { SetTranslateFunction(nullptr); }
+    } catalogue;
+    DateTimeOverlaySettings& overlay = Settings().dateTimeOverlay;
+    overlay.showDate = overlay.showTime = false;
+    overlay.showLocation = true;
+    overlay.needsRebuild = true;
+    RenderView();
+    const Ogre::FontPtr font = Ogre::FontManager::getSingleton().getByName("date_time_font", "General");
+    ASSERT_TRUE(font);
+    EXPECT_NO_THROW(font->getGlyphInfo(0xB0)) << "the degree sign is not in the font";
+    EXPECT_NO_THROW(font->getGlyphInfo('7')) << "the first range is gone";
+    const std::string caption = Ogre::OverlayManager::getSingleton().getOverlayElement("date_time")->getCaption();
+    EXPECT_NE(caption.find("\xC2\xB0"), std::string::npos) << caption;
 }
 
 // "Set as the defaults" stores what the dialog shows as the defaults of new
