@@ -24,6 +24,8 @@
 
 #include "AboutDialog.h"
 #include "CaptureImageDialog.h"
+#include "CustomOverlayDialog.h"
+#include "DateTimeOverlayDialog.h"
 #include "ImageCapture.h"
 #include "ILightSelection.h"
 #include "PresetPlayer.h"
@@ -214,6 +216,7 @@ MainFrame::~MainFrame() {
 bool MainFrame::IsDocumentOpen() const { return document_ && document_->sceneManager(); }
 
 Ogre::SceneManager* MainFrame::CurrentSceneManager() { return document_ ? document_->sceneManager() : nullptr; }
+SceneSettings* MainFrame::CurrentSettings() { return IsDocumentOpen() ? &document_->settings() : nullptr; }
 
 Ogre::AxisAlignedBox MainFrame::SceneBounds() {
     return document_ ? document_->sceneBounds() : Ogre::AxisAlignedBox();
@@ -808,6 +811,21 @@ void MainFrame::OnUpdateHighQualityMode(wxUpdateUIEvent& event) {
     const bool available = IsDocumentReady() && GetRenderingMan().shaderLevel >= 300;
     event.Enable(available);
     event.Check(available && document_->settings().renderingConfig != 1);
+}
+
+// The overlay dialogs: nothing is rendered behind them; the next frame
+// shows the changed overlays.
+void MainFrame::OnDateTimeOverlay(wxCommandEvent&) {
+    if (!IsDocumentReady() || modalLoopRunning_) return;
+    RenderingPause pause(renderingPaused);
+    DateTimeOverlayDialog::Run(this, document_->settings().dateTimeOverlay);
+}
+
+void MainFrame::OnCustomOverlay(wxCommandEvent&) {
+    if (!IsDocumentReady() || modalLoopRunning_) return;
+    RenderingPause pause(renderingPaused);
+    CustomOverlayDialog::Run(this, document_->settings().customOverlays, workspacePath_ + "/overlays");
+    GetRenderingMan().RebuildCustomOverlays();
 }
 
 void MainFrame::OnUpdateDateTimeOverlay(wxUpdateUIEvent& event) { event.Enable(IsDocumentReady()); }

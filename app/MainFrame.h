@@ -103,6 +103,7 @@ public:
     std::vector<SceneLight>* CurrentLights() override;
     int* ShadowMode() override;
     bool SimpleRendering() override;
+    SceneSettings* CurrentSettings() override;
 
     // IViewOwner
     QxData* LoadedDocument() override { return IsDocumentOpen() ? document_.get() : nullptr; }
@@ -168,6 +169,8 @@ protected:
     void OnUpdatePolygonReductionLevel2(wxUpdateUIEvent& event) override;
     void OnUpdatePolygonReductionLevel3(wxUpdateUIEvent& event) override;
     void OnUpdatePolygonReductionLevel4(wxUpdateUIEvent& event) override;
+    void OnDateTimeOverlay(wxCommandEvent& event) override;
+    void OnCustomOverlay(wxCommandEvent& event) override;
     void OnUpdateDateTimeOverlay(wxUpdateUIEvent& event) override;
     void OnUpdateCustomOverlay(wxUpdateUIEvent& event) override;
     void OnHighQualityMode(wxCommandEvent& event) override;

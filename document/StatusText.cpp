@@ -1,8 +1,6 @@
 #include "StatusText.h"
 
-#include <cctype>
 #include <cstdarg>
-#include <vector>
 
 #include "CNumberText.h"
 #include "JulianDay.h"
@@ -11,30 +9,6 @@
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-
-// The printf conversions of a format ("%.1f", "%s", ...), "%%" left out.
-std::vector<std::string> Conversions(const std::string& format) {
-    std::vector<std::string> found;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') continue;
-        std::size_t j = i + 1;
-        if (j < format.size() && format[j] == '%') {
-            i = j;
-            continue;
-        }
-        while (j < format.size() && !std::isalpha(static_cast<unsigned char>(format[j]))) ++j;
-        found.push_back(format.substr(i, j - i + 1));
-        i = j;
-    }
-    return found;
-}
-
-// A catalogue is outside input: use its format only when it has exactly the
-// conversions of the key, in the same order, so it cannot read other arguments.
-std::string TranslatedFormat(const char* key) {
-    const std::string translated = Translate(key);
-    return Conversions(translated) == Conversions(key) ? translated : std::string(key);
-}
 
 // Formats in the "C" convention, like the lengths the pop-ups accept. The
 // key is checked against the arguments at compile time.

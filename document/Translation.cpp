@@ -1,5 +1,6 @@
 #include "Translation.h"
 
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -36,4 +37,28 @@ std::string TranslateFormat(const char* key, int value) {
     std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
     std::snprintf(buffer.data(), buffer.size(), format.c_str(), value);
     return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+namespace {
+// The printf conversions of a format ("%.1f", "%s", ...), "%%" left out.
+std::vector<std::string> Conversions(const std::string& format) {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        std::size_t j = i + 1;
+        if (j < format.size() && format[j] == '%') {
+            i = j;
+            continue;
+        }
+        while (j < format.size() && !std::isalpha(static_cast<unsigned char>(format[j]))) ++j;
+        found.push_back(format.substr(i, j - i + 1));
+        i = j;
+    }
+    return found;
+}
+}  // namespace
+
+std::string TranslatedFormat(const char* key) {
+    const std::string translated = Translate(key);
+    return Conversions(translated) == Conversions(key) ? translated : std::string(key);
 }

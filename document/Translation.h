@@ -15,3 +15,8 @@ std::string Translate(const char* key);
 
 // printf-style formatting of a translated key with one integer.
 std::string TranslateFormat(const char* key, int value);
+
+// The translation of a printf format `key`, used only when it has exactly
+// the conversions of the key in the same order: a catalogue is outside input
+// and must not make a format read arguments that are not there.
+std::string TranslatedFormat(const char* key);

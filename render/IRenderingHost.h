@@ -9,6 +9,7 @@
 
 class IQxView;
 struct SceneLight;
+struct SceneSettings;
 namespace Ogre {
 class SceneManager;
 }
@@ -30,4 +31,6 @@ public:
     virtual int* ShadowMode() { return nullptr; }
     // The document's simple rendering mode (one shadow map, no occlusion).
     virtual bool SimpleRendering() { return false; }
+    // The open document's settings (time, place, overlays), or null.
+    virtual SceneSettings* CurrentSettings() { return nullptr; }
 };

@@ -12,11 +12,13 @@
 #include "ClipPlanes.h"
 #include "Diagnostics.h"
 #include "GlDeviceServices.h"
+#include "ImageOverlayElement.h"
 #include "IQxView.h"
 #include "IRenderingHost.h"
 #include "ApplicationGlobals.h"
 #include "MessageBox.h"
 #include "ShaderLevel.h"
+#include "TextOverlay.h"
 
 const char* const kRenderSystemName = "opengl rendering subsystem";
 
@@ -39,8 +41,13 @@ void RenderSystemListener::eventOccurred(const Ogre::String& eventName, const Og
 RenderingMan::RenderingMan() = default;
 
 // The overlay system must go before its root: a process that ends without
-// Reset leaves it to the operating system rather than delete it too late.
-RenderingMan::~RenderingMan() { (void)overlaySystem_.release(); }
+// Reset leaves it, and the overlays made with it, to the operating system
+// rather than delete them too late.
+RenderingMan::~RenderingMan() {
+    (void)dateTimeOverlay_.release();
+    for (auto& element : customOverlays_) (void)element.release();
+    (void)overlaySystem_.release();
+}
 
 void RenderingMan::Initialise(Ogre::Root* root) {
     Reset();
@@ -62,6 +69,7 @@ void RenderingMan::Initialise(Ogre::Root* root) {
 }
 
 void RenderingMan::Reset() {
+    DestroyOverlays();
     viewportTable.clear();
     overlaySystem_.reset();
     if (renderSystem_) renderSystem_->removeListener(&renderSystemListener_);
@@ -152,6 +160,7 @@ void RenderingMan::RenderView(const std::string& name, bool invalidateShadows) {
     }
     ApplyViewportEffects(name);
     SetShadowTexturesLive(true, name);
+    UpdateDateTimeOverlay();
 
     Ogre::RenderTarget* target = viewport->getTarget();
     root_->_fireFrameStarted();

@@ -17,6 +17,8 @@
 #include "ShadowTextureLayout.h"
 
 class IRenderingHost;
+class ImageOverlayElement;
+class TextOverlay;
 struct SceneLight;
 namespace Ogre {
 class Camera;
@@ -75,6 +77,16 @@ public:
     // Shadow texture passes rendered since the last set-up (each face counts).
     unsigned shadowMapRenders() const { return shadowMapRenders_; }
 
+    // The date/time text of the open document: its object is built anew
+    // when the settings ask for it (or none exists), and its caption follows
+    // the document's time on every call.
+    void UpdateDateTimeOverlay();
+    // The custom overlay pictures of the open document, made anew in the
+    // "##QX" overlay: one element per visible entry, in name order.
+    void RebuildCustomOverlays();
+    TextOverlay* dateTimeOverlay() const { return dateTimeOverlay_.get(); }
+    const std::vector<std::unique_ptr<ImageOverlayElement>>& customOverlays() const { return customOverlays_; }
+
     Ogre::Root* root() const { return root_; }
     Ogre::RenderSystem* renderSystem() const { return renderSystem_; }
     // The overlay component of the current root: every scene manager of the
@@ -101,6 +113,10 @@ private:
     // True while the dynamic light and the viewer are where they were when
     // the light's map was last drawn: the map is still right.
     bool DynamicShadowStill(const SceneLight& light, const Ogre::Camera& camera);
+    // Destroys the overlay "##QX" if it exists, creates and shows it again,
+    // and rebuilds the date/time and custom overlays.
+    void RecreateOverlays();
+    void DestroyOverlays();
 
     ShadowListener shadowListener_;
     ShadowLayout shadowLayout_;
@@ -114,6 +130,11 @@ private:
     Ogre::RenderSystem* renderSystem_ = nullptr;
     RenderSystemListener renderSystemListener_;
     std::unique_ptr<Ogre::OverlaySystem> overlaySystem_;
+    std::unique_ptr<TextOverlay> dateTimeOverlay_;
+    // The date/time overlay could not be built (font missing or unreadable);
+    // not tried again until its settings change.
+    bool dateTimeOverlayFailed_ = false;
+    std::vector<std::unique_ptr<ImageOverlayElement>> customOverlays_;
 };
 
 // The process-wide instance.

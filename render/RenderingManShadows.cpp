@@ -108,6 +108,7 @@ void RenderingMan::SetUpShadows() {
         }
         return 2000000;
     });
+    RecreateOverlays();
 }
 
 void RenderingMan::ConfigureShadowTextures(Ogre::SceneManager& scene, std::vector<SceneLight>& lights) {
