@@ -17,6 +17,7 @@
 #include <wx/zipstrm.h>
 
 #include "ApplicationGlobals.h"
+#include "Diagnostics.h"
 #include "WorkspaceFiles.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +83,16 @@ void ExportLogArchive(bool allWorkspaces) {
     const wxString path = dialog.GetPath();
     config->Write("/Dirs/ExportLog", wxFileName(path).GetPath());
 
-    const int added = WriteLogArchive(path, CollectLogFiles(allWorkspaces));
+    // A file that cannot be written is reported like the other failed
+    // exports; the caller (the close handler among them) carries on.
+    int added = 0;
+    try {
+        added = WriteLogArchive(path, CollectLogFiles(allWorkspaces));
+    } catch (const std::exception& e) {
+        LogError("LogArchiveExport", __LINE__, "ExportLogArchive", wxString::FromUTF8(e.what()));
+        if (wxFileExists(path)) wxRemoveFile(path);
+        ShowMessageBox(_("Failed to export a log file.") + "\n" + path, kProductName, wxOK | wxICON_ERROR);
+        return;
+    }
     ShowMessageBox(added > 0 ? _("A log file was exported.") : _("No log file was found."), "Message", wxOK | wxCENTRE);
 }
