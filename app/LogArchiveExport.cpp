@@ -12,6 +12,7 @@
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include "MessageBox.h"
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -53,6 +54,9 @@ std::string LogEntryName(const std::string& logPath) {
 }
 
 int WriteLogArchive(const wxString& archivePath, const std::vector<std::string>& logs) {
+    // The exception carries a failure; the toolkit's own message would only
+    // repeat it in a box of its own.
+    wxLogNull quiet;
     int added = 0;
     {
         wxFFileOutputStream file(archivePath, "w+b");

@@ -658,7 +658,9 @@ TEST_F(FrameTest, CopyLicenseFilesCopiesEveryLicenceText) {
                              "common-licenses/LGPL-2.1.txt"}) {
         const wxString path = wxString::FromUTF8(folder / name);
         EXPECT_TRUE(wxFileExists(path)) << name;
-        if (wxFileExists(path)) EXPECT_GT(wxFileName(path).GetSize(), 500u) << name;
+        if (wxFileExists(path)) {
+            EXPECT_GT(wxFileName(path).GetSize(), 500u) << name;
+        }
     }
 }
 
@@ -1234,7 +1236,7 @@ TEST_F(CaptureTest, ALogExportThatCannotWriteIsReportedAndTheCloseGoesOn) {
     CloseFrame();
     dialogs_.handler = nullptr;
     EXPECT_TRUE(chooserShown) << "the close did not run the export";
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 1u) << messages.back();
     EXPECT_TRUE(messages[0].StartsWith("Failed to export a log file.")) << messages[0];
     EXPECT_TRUE(messages[0].Contains("taken.zip")) << messages[0];
     EXPECT_EQ(wxConfigBase::Get()->Read("/RenderingSettings/FSAA", ""), "0") << "the settings were not written";
