@@ -83,7 +83,9 @@ double BareEngineOpenToFirstFrame(Ogre::Root& root, Ogre::RenderWindow& window, 
     }
     Ogre::Light* sun = scene->createLight("Sun");
     sun->setType(Ogre::Light::LT_DIRECTIONAL);
-    sun->setDirection(Ogre::Vector3(0.3f, -1, 0.2f).normalisedCopy());
+    Ogre::SceneNode* sunNode = scene->getRootSceneNode()->createChildSceneNode();
+    sunNode->attachObject(sun);
+    sunNode->setDirection(Ogre::Vector3(0.3f, -1, 0.2f).normalisedCopy(), Ogre::Node::TS_WORLD);
     Ogre::Camera* camera = scene->createCamera("FloorCamera");
     camera->setNearClipDistance(0.05f);
     camera->setAutoAspectRatio(true);

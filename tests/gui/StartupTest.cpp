@@ -135,17 +135,21 @@ TEST(Startup, APackageWithAnEmptyResourceArchiveOpens) {
 }
 
 // A close request while one of the toolkit's own boxes is open (here its
-// complaint about a preferences file that is not text) ends the program
+// warning about a message catalogue that is not one) ends the program
 // cleanly: exit status 0, the workspace removed, no crash when the box's
 // code would have gone on with the destroyed frame.
 TEST(Startup, ACloseRequestWhileAToolkitBoxIsOpenEndsCleanly) {
     ViewerProcess viewer;
     WriteRecordsOnlyPackage(viewer.programDirectory() + "/Viewer.zts");
-    std::ofstream(viewer.homeDirectory() + "/.Tessarine Viewer", std::ios::binary)
-        << "[MainFrame]\nx=\xff\xfe\xc3\x28\n";
+    const std::string locale = viewer.programDirectory() + "/locale";
+    const fs::path built = fs::read_symlink(locale);
+    fs::remove(locale);
+    fs::copy(built, locale, fs::copy_options::recursive);
+    fs::remove(locale + "/en/tessarine.mo");
+    std::ofstream(locale + "/en/tessarine.mo") << "not a message catalogue\n";
     viewer.Start();
     ASSERT_TRUE(viewer.WaitForWindow(kMainWindow));
-    ASSERT_TRUE(viewer.WaitForWindow("Tessarine Viewer Error", 30)) << "the toolkit showed no box";
+    ASSERT_TRUE(viewer.WaitForWindow("Tessarine Viewer Warning", 30)) << "the toolkit showed no box";
     std::vector<std::string> workspaces;
     for (int i = 0; i < 100 && (workspaces = viewer.Workspaces()).empty(); ++i) usleep(100000);
     ASSERT_EQ(workspaces.size(), 1u);
