@@ -65,8 +65,13 @@ void UnpackArchive(const std::string& zipPath, const std::string& directory, con
     if (declared > limits.maximumTotalBytes)
         throw std::runtime_error("The package " + zipPath + " expands to " + Megabytes(declared) +
                                  ", more than the " + Megabytes(limits.maximumTotalBytes) + " a package may hold.");
+    // The directory may not exist yet: its disk is the one of its nearest
+    // existing ancestor.
     std::error_code error;
-    const fs::space_info space = fs::space(fs::path(directory), error);
+    fs::path existing = fs::absolute(fs::path(directory), error);
+    while (!existing.empty() && !fs::exists(existing, error) && existing != existing.parent_path())
+        existing = existing.parent_path();
+    const fs::space_info space = fs::space(existing, error);
     if (error) throw std::runtime_error("Cannot use the directory " + directory);
     if (space.available < limits.reserveBytes || space.available - limits.reserveBytes < declared)
         throw std::runtime_error("The package " + zipPath + " expands to " + Megabytes(declared) + ", but only " +

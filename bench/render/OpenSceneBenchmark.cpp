@@ -72,7 +72,8 @@ double BareEngineOpenToFirstFrame(Ogre::Root& root, Ogre::RenderWindow& window, 
     const int setIndex = std::clamp(settings.currentObjectSetIndex, 0, int(records.objectSets.size()) - 1);
     if (!records.objectSets.empty()) {
         for (const EntityPlacement& placement : records.objectSets[std::size_t(setIndex)].entities) {
-            Ogre::Entity* entity = scene->createEntity(placement.meshName + ".mesh", "Floor");
+            Ogre::Entity* entity =
+                scene->createEntity(Ogre::MeshManager::getSingleton().load(placement.meshName + ".mesh", "Floor"));
             Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(
                 Ogre::Vector3(placement.position.x, placement.position.y, placement.position.z),
                 Ogre::Quaternion(placement.orientation.w, placement.orientation.x, placement.orientation.y,
@@ -110,7 +111,10 @@ int main(int argc, char** argv) {
     XvfbServer xvfb;
     if (!std::getenv("DISPLAY")) xvfb.Start(1280, 800);
     wxInitializer wx;
-    const std::string package = std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
+    // The demo, or the package TESSARINE_BENCH_PACKAGE names (the synthetic
+    // one of make_synthetic_package.py, say).
+    const char* chosen = std::getenv("TESSARINE_BENCH_PACKAGE");
+    const std::string package = chosen ? chosen : std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
 
     // The engine's log goes beside the benchmark, not into the working directory.
     auto* logs = new Ogre::LogManager;

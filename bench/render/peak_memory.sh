@@ -3,7 +3,9 @@
 # is assembled in a temporary directory as the installed program has it,
 # the viewer runs until it has shown the package for a few seconds, and
 # its high-water mark (VmHWM) is read before it is asked to close.
-# Usage: peak_memory.sh <viewer folder> <package> [seconds to show]
+# Usage: peak_memory.sh <viewer folder> <package|none> [seconds to show]
+# ("none" measures the program without a scene: the open fails and the
+# empty frame stays.)
 set -eu
 viewer=$1
 package=$2
@@ -14,7 +16,7 @@ cp "$viewer/tessarine-viewer" "$folder/"
 for entry in res locale docs libWelkinOpenGL.so; do
   [ -e "$viewer/$entry" ] && ln -s "$viewer/$entry" "$folder/$entry"
 done
-cp "$package" "$folder/Viewer.zts"
+[ "$package" = none ] || cp "$package" "$folder/Viewer.zts"
 export HOME="$folder/home" TMPDIR="$folder/tmp" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 mkdir -p "$HOME" "$TMPDIR"
 if [ -z "${DISPLAY:-}" ]; then

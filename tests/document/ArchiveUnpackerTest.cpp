@@ -191,7 +191,10 @@ TEST(ArchiveUnpacker, SizeLimitsRefuseThePackageAndLeaveNothingBehind) {
     EXPECT_NE(ThrownText([&] { UnpackArchive(temp / "honest.zip", temp / "w", limits); }), "");
     EXPECT_EQ(CountFiles(temp / "w"), 0u);
 
-    // Within the limits the same package unpacks.
+    // Within the limits the same package unpacks, also into a folder that
+    // does not exist yet.
     UnpackArchive(temp / "honest.zip", temp / "w");
     EXPECT_EQ(fs::file_size(temp / "w/scene.dat"), std::uintmax_t(2) << 20);
+    UnpackArchive(temp / "honest.zip", temp / "new/folder");
+    EXPECT_EQ(fs::file_size(temp / "new/folder/scene.dat"), std::uintmax_t(2) << 20);
 }
