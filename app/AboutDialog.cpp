@@ -35,5 +35,9 @@ wxString AboutDialog::ReadCredits() {
 void AboutDialog::OnCopyLicenseFiles(wxCommandEvent&) {
     wxDirDialog chooser(this, _("Select a directory"), wxEmptyString);
     if (chooser.ShowModal() != wxID_OK) return;
-    CopyDirectoryTree(ProgramDirectory() + "docs/license/", chooser.GetPath().utf8_string());
+    CopyLicenseFiles(chooser.GetPath());
+}
+
+void AboutDialog::CopyLicenseFiles(const wxString& folder) {
+    CopyDirectoryTree(ProgramDirectory() + "docs/license/", folder.utf8_string());
 }

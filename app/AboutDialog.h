@@ -12,6 +12,10 @@ public:
     // empty when the file cannot be read.
     static wxString ReadCredits();
 
+    // Copies docs/license/ of the program folder (the credits and the
+    // licence texts of every component the folder carries) into `folder`.
+    static void CopyLicenseFiles(const wxString& folder);
+
 protected:
     void OnCopyLicenseFiles(wxCommandEvent& event) override;
 };

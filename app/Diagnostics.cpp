@@ -17,9 +17,11 @@ std::string FormatErrorLine(const std::string& file, int line, const std::string
 void LogError(const char* file, int line, const char* function, const wxString& message) {
     Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr();
     if (!log) return;
-    const wxString text = wxString(file, wxConvLocal) + ", " + wxString::Format("%d", line) + ", " +
-                          wxString(function, wxConvLocal) + "() -> " + message;
-    log->logMessage(std::string(text.mb_str(wxConvLocal)), Ogre::LML_NORMAL, false);
+    // The names are already 8-bit text; the message is converted to the
+    // local encoding the log is written in.
+    const wxScopedCharBuffer text = message.mb_str(wxConvLocal);
+    log->logMessage(FormatErrorLine(file, line, function, std::string(text.data(), text.length())), Ogre::LML_NORMAL,
+                    false);
 }
 
 void DumpProfile() {

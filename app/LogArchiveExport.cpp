@@ -12,11 +12,13 @@
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include "MessageBox.h"
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
 #include "ApplicationGlobals.h"
+#include "Diagnostics.h"
 #include "WorkspaceFiles.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +54,9 @@ std::string LogEntryName(const std::string& logPath) {
 }
 
 int WriteLogArchive(const wxString& archivePath, const std::vector<std::string>& logs) {
+    // The exception carries a failure; the toolkit's own message would only
+    // repeat it in a box of its own.
+    wxLogNull quiet;
     int added = 0;
     {
         wxFFileOutputStream file(archivePath, "w+b");
@@ -82,6 +87,16 @@ void ExportLogArchive(bool allWorkspaces) {
     const wxString path = dialog.GetPath();
     config->Write("/Dirs/ExportLog", wxFileName(path).GetPath());
 
-    const int added = WriteLogArchive(path, CollectLogFiles(allWorkspaces));
+    // A file that cannot be written is reported like the other failed
+    // exports; the caller (the close handler among them) carries on.
+    int added = 0;
+    try {
+        added = WriteLogArchive(path, CollectLogFiles(allWorkspaces));
+    } catch (const std::exception& e) {
+        LogError("LogArchiveExport", __LINE__, "ExportLogArchive", wxString::FromUTF8(e.what()));
+        if (wxFileExists(path)) wxRemoveFile(path);
+        ShowMessageBox(_("Failed to export a log file.") + "\n" + path, kProductName, wxOK | wxICON_ERROR);
+        return;
+    }
     ShowMessageBox(added > 0 ? _("A log file was exported.") : _("No log file was found."), "Message", wxOK | wxCENTRE);
 }

@@ -51,6 +51,7 @@
 #include "StatusText.h"
 #include "Diagnostics.h"
 #include "LogArchiveExport.h"
+#include "ModalLoopScope.h"
 #include "ProfileTable.h"
 #include "QxApp.h"
 #include "QxData.h"
@@ -301,8 +302,10 @@ void MainFrame::SetUpRendering() {
 }
 
 void MainFrame::OpenFile(const wxString& path) {
-    // The running loop holds the document; it ends before anything is replaced.
-    if (modalLoopRunning_) return;
+    // A running loop holds the document; it ends before anything is replaced.
+    // The open yields itself (loading window, tree wait).
+    ModalLoopScope loop(*this);
+    if (!loop.entered()) return;
     opening = true;
     ProfileTable::Instance().Clear();
     try {
@@ -413,17 +416,18 @@ void MainFrame::ResizeView() {
 }
 
 void MainFrame::OnCloseWindow(wxCloseEvent& event) {
+    // A loop that yields (playback, capture, an open or a rebuild waiting for
+    // its collision tree) still uses the document and the view: it stops at
+    // its next step and the close follows once it has returned.
+    if (modalLoopRunning_) {
+        closeRequested_ = true;
+        return;
+    }
     // While the current set's collision tree is still being built the
     // request is neither accepted nor vetoed.
     if (IsDocumentOpen()) {
         const ObjectSet* set = document_->CurrentSet();
         if (set && !set->collision.IsReady()) return;
-    }
-    // A playback loop still uses the document and the view: it stops at its
-    // next step and the close follows once it has returned.
-    if (modalLoopRunning_) {
-        closeRequested_ = true;
-        return;
     }
     (void)event;
     renderingPaused = true;
@@ -434,7 +438,15 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event) {
         Ogre::LogManager::getSingleton().logMessage(
             "Camera: " + Ogre::StringConverter::toString(Ogre::Vector3(eye.x, eye.y, eye.z)), Ogre::LML_NORMAL, false);
     }
-    if (wxGetKeyState(WXK_F7)) ExportLogArchive(false);
+    // The export reports its own failures; nothing it throws keeps the
+    // settings below from being written.
+    if (wxGetKeyState(WXK_F7)) {
+        try {
+            ExportLogArchive(false);
+        } catch (const std::exception& e) {
+            LogError("MainFrame", __LINE__, "MainFrame::OnCloseWindow", wxString::FromUTF8(e.what()));
+        }
+    }
     GetRenderingMan().Reset();
     CloseDocument();
     wxConfigBase* config = wxConfigBase::Get();
@@ -492,7 +504,9 @@ void MainFrame::SetPanelsIdle() {
         if (entry.panel) entry.panel->SetCursor(*wxSTANDARD_CURSOR);
 }
 
-bool MainFrame::IsDocumentReady() const { return !opening && IsDocumentOpen(); }
+// Not while a loop that yields runs: the document is in its hands (a rebuild
+// waiting for the tree has a document that looks open).
+bool MainFrame::IsDocumentReady() const { return !opening && !modalLoopRunning_ && IsDocumentOpen(); }
 
 void MainFrame::UpdateRadio(wxUpdateUIEvent& event, bool checked) const {
     const bool ready = IsDocumentReady();
@@ -738,7 +752,9 @@ void MainFrame::OnMaximize(wxMaximizeEvent& event) {
 }
 
 void MainFrame::RebuildRendering() {
-    if (modalLoopRunning_) return;
+    // The rebuild waits for the collision tree while the toolkit runs.
+    ModalLoopScope loop(*this);
+    if (!loop.entered()) return;
     RenderingPause pause(renderingPaused);
     const bool hadScene = IsDocumentOpen();
     try {
@@ -789,6 +805,8 @@ bool MainFrame::ApplySystemSettings(const SystemSettings& settings) {
 }
 
 void MainFrame::OnPreferences(wxCommandEvent&) {
+    // A new anti-aliasing value would need a rebuild, which a running loop refuses.
+    if (modalLoopRunning_) return;
     RenderingPause pause(renderingPaused);
     SystemSettings current;
     current.antialiasing = antialiasing.utf8_string();
@@ -836,8 +854,9 @@ void MainFrame::OnUpdateCapture(wxUpdateUIEvent& event) { event.Enable(IsDocumen
 // Nothing is drawn on screen meanwhile; the earlier pause state comes back on
 // every way out.
 void MainFrame::OnCapture(wxCommandEvent&) {
-    if (!IsDocumentReady() || !view_ || !view_->GetRenderWindow() || !document_->camera() || modalLoopRunning_)
-        return;
+    if (!IsDocumentReady() || !view_ || !view_->GetRenderWindow() || !document_->camera()) return;
+    ModalLoopScope loop(*this);
+    if (!loop.entered()) return;
     RenderingPause pause(renderingPaused);
     int viewWidth = 0, viewHeight = 0;
     view_->GetClientSize(viewWidth, viewHeight);
@@ -936,6 +955,8 @@ void MainFrame::ResetLightPanel() {
 
 void MainFrame::SetModalLoopRunning(bool running) {
     modalLoopRunning_ = running;
+    // The commands stay disabled for as long as the loop runs.
+    EnableWindows(!running);
     if (running || !closeRequested_) return;
     closeRequested_ = false;
     CallAfter([this] { Close(false); });

@@ -18,6 +18,9 @@
 #include "LauncherRestart.h"
 #include "LogArchiveExport.h"
 #include "MainFrame.h"
+#include "MessageBox.h"
+#include "ModalDialogCounter.h"
+#include "Diagnostics.h"
 #include "Translation.h"
 #include "WorkspaceFiles.h"
 
@@ -33,13 +36,16 @@ std::string TranslateThroughCatalogue(const char* key) {
 }
 
 // A termination request (a session ending, a test harness) closes the frame
-// the normal way, so that the workspace is removed and settings are written.
-// While a modal dialog runs the frame cannot close; the workspace is still
-// removed before the process ends.
+// the normal way, so that the workspace is removed and settings are written;
+// during a loop that yields (an open, a rebuild, playback) the frame
+// remembers the request and closes once the loop has returned. While a modal
+// dialog or box runs (the program's or the toolkit's) the frame cannot close
+// under it: the workspace is removed and the process ends at once.
 void CloseOnSignal(int) {
     MainFrame* frame = wxGetApp().mainFrame();
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (frame && loop && loop->IsMain() && frame->IsEnabled()) {
+    const bool dialogOpen = wxGetApp().modalDialogs() && wxGetApp().modalDialogs()->open() > 0;
+    if (frame && !dialogOpen && loop && loop->IsMain() && (frame->IsEnabled() || frame->IsModalLoopRunning())) {
         frame->Close(true);
         return;
     }
@@ -105,6 +111,7 @@ void QxApp::AddImageHandlers() {
 }
 
 void QxApp::InstallCloseSignals() {
+    modalDialogs_ = std::make_unique<ModalDialogCounter>();
     SetSignalHandler(SIGTERM, CloseOnSignal);
     SetSignalHandler(SIGINT, CloseOnSignal);
 }
@@ -114,6 +121,22 @@ MainFrame* QxApp::CreateMainFrame() {
     SetTopWindow(mainFrame_);
     mainFrame_->Show();
     return mainFrame_;
+}
+
+// An exception that reaches the event loop (a handler's failure) is logged
+// and shown; the program goes on rather than ending with settings unwritten
+// and the workspace left behind.
+bool QxApp::OnExceptionInMainLoop() {
+    wxString message = _("Unknown error.");
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        message = wxString::FromUTF8(e.what());
+    } catch (...) {
+    }
+    LogError("QxApp", __LINE__, "QxApp::OnExceptionInMainLoop", message);
+    ShowMessageBox(message, kProductName, wxOK | wxICON_ERROR);
+    return true;
 }
 
 int QxApp::OnExit() {

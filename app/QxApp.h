@@ -2,10 +2,13 @@
 // main frame, global keys, and the launcher restart on exit.
 #pragma once
 
+#include <memory>
+
 #include <wx/app.h>
 #include <wx/intl.h>
 
 class MainFrame;
+class ModalDialogCounter;
 
 class QxApp : public wxApp {
 public:
@@ -15,8 +18,11 @@ public:
     bool OnInit() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
+    bool OnExceptionInMainLoop() override;
 
     MainFrame* mainFrame() const { return mainFrame_; }
+    // The modal dialogs open now; null before start-up has run.
+    const ModalDialogCounter* modalDialogs() const { return modalDialogs_.get(); }
 
     wxLocale locale;
     wxString loaderPath;
@@ -34,6 +40,7 @@ protected:
 
 private:
     MainFrame* mainFrame_ = nullptr;
+    std::unique_ptr<ModalDialogCounter> modalDialogs_;
 };
 
 wxDECLARE_APP(QxApp);

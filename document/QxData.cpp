@@ -24,6 +24,7 @@
 #include "SceneSettingsFile.h"
 #include "SwitchCollisionTree.h"
 #include "Translation.h"
+#include "ZipDirectory.h"
 
 const char* const kMainCameraName = "MainCamera";
 const char* const kMainCameraNodeName = "MainCameraNode";
@@ -72,6 +73,19 @@ float Diagonal(const SceneBoundingBox& box) {
 // archive). A rebuild adds the workspace to the default group after the new
 // root has initialised that group, and the engine parses the scripts of a
 // location only when its group is initialised: they are parsed here instead.
+// A readable zip archive without entries. The engine's zip reader refuses
+// such an archive as corrupted although nothing is wrong with it; anything
+// else (missing, damaged) is left to the engine to report.
+bool IsEmptyZipArchive(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    try {
+        return ReadZipDirectory(path).empty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void ParseWorkspaceMaterials(const std::string& workspacePath, const std::string& archiveName) {
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     const std::string scan = "##WorkspaceMaterials";
@@ -79,7 +93,8 @@ void ParseWorkspaceMaterials(const std::string& workspacePath, const std::string
     groups.addResourceLocation(workspacePath, "FileSystem", scan, false);
     const std::string archive = workspacePath + "/" + archiveName;
     std::error_code error;
-    if (std::filesystem::is_regular_file(archive, error)) groups.addResourceLocation(archive, "Zip", scan, false);
+    if (std::filesystem::is_regular_file(archive, error) && !IsEmptyZipArchive(archive))
+        groups.addResourceLocation(archive, "Zip", scan, false);
     try {
         Ogre::StringVectorPtr scripts = groups.findResourceNames(scan, "*.material");
         for (const std::string& script : *scripts) {
@@ -206,7 +221,10 @@ void QxData::AddResourceLocations(const std::string& dataGroup) {
     resources.addResourceLocation(overlays, "FileSystem", kOverlayImagesGroup, false);
     resources.initialiseResourceGroup(kOverlayImagesGroup);
     resources.addResourceLocation(workspacePath_, "FileSystem", dataGroup, false);
-    resources.addResourceLocation(workspacePath_ + "/" + kResourceArchiveName, "Zip", dataGroup, false);
+    // A scene of lights only carries an empty resource archive, which the
+    // engine's zip reader refuses as corrupted: there is nothing in it to add.
+    const std::string archive = workspacePath_ + "/" + kResourceArchiveName;
+    if (!IsEmptyZipArchive(archive)) resources.addResourceLocation(archive, "Zip", dataGroup, false);
     resources.initialiseResourceGroup(dataGroup);
 }
 
@@ -231,7 +249,14 @@ void QxData::ReadWorkspaceFiles() {
     SceneRecords records = ReadSceneRecords(workspacePath_);
     fileVersion_ = records.version;
     objectSets_ = std::move(records.objectSets);
-    ReadSceneSettings(workspacePath_, fileVersion_, settings_);
+    std::vector<std::string> toolkitMessages;
+    ReadSceneSettings(workspacePath_, fileVersion_, settings_, &toolkitMessages);
+    // Unreadable settings take their defaults; the reason goes to the log only.
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        for (const std::string& message : toolkitMessages)
+            log->logMessage("QxData, " + std::to_string(__LINE__) + ", QxData::ReadWorkspaceFiles() -> " +
+                                kSceneSettingsFileName + ": " + message,
+                            Ogre::LML_NORMAL, false);
     if (!settings_.bounds.empty) {
         sceneBounds_.setExtents(ToOgre(settings_.bounds.minimum), ToOgre(settings_.bounds.maximum));
     }

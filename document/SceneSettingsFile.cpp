@@ -338,9 +338,36 @@ std::uint32_t ArgbFromColour(const ColourF& colour) {
     return channel(colour.a) << 24 | channel(colour.r) << 16 | channel(colour.g) << 8 | channel(colour.b);
 }
 
-void ReadSceneSettings(const std::string& workspacePath, std::uint32_t sceneVersion, SceneSettings& settings) {
+namespace {
+// Takes the toolkit's log messages for as long as it lives and gives the
+// earlier log target back afterwards.
+class ToolkitLogCapture : public wxLog {
+public:
+    explicit ToolkitLogCapture(std::vector<std::string>* messages) : messages_(messages) {
+        earlier_ = wxLog::SetActiveTarget(this);
+    }
+    ~ToolkitLogCapture() override { wxLog::SetActiveTarget(earlier_); }
+    ToolkitLogCapture(const ToolkitLogCapture&) = delete;
+    ToolkitLogCapture& operator=(const ToolkitLogCapture&) = delete;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override {
+        if (messages_) messages_->push_back(message.utf8_string());
+    }
+
+private:
+    std::vector<std::string>* messages_;
+    wxLog* earlier_ = nullptr;
+};
+}  // namespace
+
+void ReadSceneSettings(const std::string& workspacePath, std::uint32_t sceneVersion, SceneSettings& settings,
+                       std::vector<std::string>* toolkitMessages) {
     const std::string bytes = ReadFileBytes(workspacePath + "/" + kSceneSettingsFileName);
     wxMemoryInputStream stream(bytes.data(), bytes.size());
+    // Bad content (not UTF-8, say) makes the toolkit complain through its
+    // log; the file then reads as empty and every key takes its default.
+    ToolkitLogCapture capture(toolkitMessages);
     wxFileConfig config(stream, wxConvUTF8);
     // Values are scene data, not templates: "$HOME" in a text stays as typed.
     config.SetExpandEnvVars(false);

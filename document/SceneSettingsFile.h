@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "SceneSettings.h"
 
@@ -17,8 +18,12 @@ extern const char* const kSceneSettingsFileName;  // "main.cfg"
 // unreadable file reads as a file without keys. The current camera becomes
 // the home camera, the bounding box becomes finite, the date/time overlay
 // is marked for rebuilding, and the seven scene constants become the
-// process-wide values (SetSceneConstants).
-void ReadSceneSettings(const std::string& workspacePath, std::uint32_t sceneVersion, SceneSettings& settings);
+// process-wide values (SetSceneConstants). Content that is not valid text
+// reads as a file without keys; what the toolkit reports about it goes to
+// `toolkitMessages` (when given), never to the toolkit's own log (which a
+// windowed program shows as a box).
+void ReadSceneSettings(const std::string& workspacePath, std::uint32_t sceneVersion, SceneSettings& settings,
+                       std::vector<std::string>* toolkitMessages = nullptr);
 
 // The same over MakeDefaultSceneSettings() with the built-in application defaults.
 SceneSettings ReadSceneSettings(const std::string& workspacePath, std::uint32_t sceneVersion);

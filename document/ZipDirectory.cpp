@@ -35,6 +35,35 @@ bool ZipDirectoryEntry::IsSymbolicLink() const {
 namespace {
 
 // Reads `length` bytes at `offset` of the archive; throws when out of range.
+// The zip64 extra field (id 1) holds the sizes whose 32-bit fields are
+// saturated, uncompressed first, each only when saturated.
+void ReadZip64Sizes(const std::uint8_t* extra, std::size_t length, ZipDirectoryEntry& entry) {
+    const bool bigUncompressed = entry.uncompressedSize == 0xFFFFFFFF;
+    const bool bigCompressed = entry.compressedSize == 0xFFFFFFFF;
+    if (!bigUncompressed && !bigCompressed) return;
+    for (std::size_t at = 0; length - at >= 4;) {
+        const std::uint16_t id = Get16(extra + at);
+        const std::size_t size = Get16(extra + at + 2);
+        if (length - at - 4 < size) throw Damaged();
+        if (id == 1) {
+            std::size_t field = at + 4;
+            const std::size_t end = field + size;
+            if (bigUncompressed) {
+                if (end - field < 8) throw Damaged();
+                entry.uncompressedSize = Get64(extra + field);
+                field += 8;
+            }
+            if (bigCompressed) {
+                if (end - field < 8) throw Damaged();
+                entry.compressedSize = Get64(extra + field);
+            }
+            return;
+        }
+        at += 4 + size;
+    }
+    throw Damaged();  // saturated sizes without their zip64 field
+}
+
 using ByteSource = std::function<std::vector<std::uint8_t>(std::uint64_t offset, std::size_t length)>;
 
 std::vector<ZipDirectoryEntry> ParseDirectory(std::uint64_t size, const ByteSource& read) {
@@ -82,6 +111,9 @@ std::vector<ZipDirectoryEntry> ParseDirectory(std::uint64_t size, const ByteSour
         entry.systemMadeBy = data[at + 5];
         entry.externalAttributes = Get32(data + at + 38);
         entry.name.assign(reinterpret_cast<const char*>(data + at + 46), nameLength);
+        entry.compressedSize = Get32(data + at + 20);
+        entry.uncompressedSize = Get32(data + at + 24);
+        ReadZip64Sizes(data + at + 46 + nameLength, extraLength, entry);
         entries.push_back(std::move(entry));
         at += total;
     }

@@ -11,6 +11,11 @@ struct ZipDirectoryEntry {
     std::string name;  // raw bytes of the stored name
     std::uint32_t externalAttributes = 0;
     std::uint8_t systemMadeBy = 0;  // 3 = Unix: the high 16 bits of the attributes are a file mode
+    // The sizes the directory declares (from the zip64 extra field where the
+    // 32-bit fields are saturated); outside input, to be checked against
+    // what extraction really produces.
+    std::uint64_t compressedSize = 0;
+    std::uint64_t uncompressedSize = 0;
 
     bool IsDirectory() const;
     bool IsSymbolicLink() const;

@@ -8,6 +8,7 @@
 
 #include "CaptureSettingsRules.h"
 #include "MessageBox.h"
+#include "Translation.h"
 
 namespace {
 constexpr const char* kSizeKey = "/CaptureImageDialog/Size";
@@ -61,8 +62,10 @@ bool CaptureImageDialog::AcceptSettings() {
         config->Write(kSizeKey, 0L);
     } else {
         if (!IsCaptureSizeInRange(width, maxCaptureSize_) || !IsCaptureSizeInRange(height, maxCaptureSize_)) {
-            ShowMessageBox(wxString::Format(_("Width and Height must be 2 - %d."), maxCaptureSize_), "Message",
-                           wxOK | wxCENTRE, this);
+            // The catalogue is outside input: its format is used only when it
+            // takes the one integer the key takes.
+            ShowMessageBox(wxString::FromUTF8(TranslateFormat("Width and Height must be 2 - %d.", maxCaptureSize_)),
+                           "Message", wxOK | wxCENTRE, this);
             return false;
         }
         config->Write(kWidthKey, static_cast<long>(width));

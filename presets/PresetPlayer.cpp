@@ -13,22 +13,11 @@
 #include "IPresetFrame.h"
 #include "IQxView.h"
 #include "MessageBox.h"
+#include "ModalLoopScope.h"
 #include "Preset.h"
 #include "QxData.h"
 
 namespace {
-// Marks the loop as running for as long as the playback lasts.
-class ModalLoopScope {
-public:
-    explicit ModalLoopScope(IPresetFrame& frame) : frame_(frame) { frame_.SetModalLoopRunning(true); }
-    ~ModalLoopScope() { frame_.SetModalLoopRunning(false); }
-    ModalLoopScope(const ModalLoopScope&) = delete;
-    ModalLoopScope& operator=(const ModalLoopScope&) = delete;
-
-private:
-    IPresetFrame& frame_;
-};
-
 void Report(const wxString& shown, const wxString& logged, int line) {
     LogError("PresetPlayer", line, "PlayPresetInFrame", logged);
     ShowMessageBox(shown, kProductName, wxOK | wxICON_ERROR);
@@ -46,15 +35,19 @@ bool PlayPresetInFrame(IPresetFrame& frame, const std::shared_ptr<Preset>& prese
     // Disabling the windows takes the keyboard focus away; the window that
     // had it (the view, for the next digit key) gets it back afterwards.
     const wxWeakRef<wxWindow> focused(wxWindow::FindFocus());
-    ModalLoopScope loop(frame);
-    playing->skipTransition = !frame.ViewPresetTransitionEnabled();
-    try {
-        EnginePlaybackHost host(frame, *document, *view);
-        playing->Play(host);
-    } catch (const Ogre::Exception& e) {
-        Report(wxString(e.getDescription()), wxString(e.getFullDescription()), __LINE__);
-    } catch (const std::exception& e) {
-        Report(wxString::FromUTF8(e.what()), wxString::FromUTF8(e.what()), __LINE__);
+    {
+        // The windows are enabled again once the scope ends.
+        ModalLoopScope loop(frame);
+        if (!loop.entered()) return false;
+        playing->skipTransition = !frame.ViewPresetTransitionEnabled();
+        try {
+            EnginePlaybackHost host(frame, *document, *view);
+            playing->Play(host);
+        } catch (const Ogre::Exception& e) {
+            Report(wxString(e.getDescription()), wxString(e.getFullDescription()), __LINE__);
+        } catch (const std::exception& e) {
+            Report(wxString::FromUTF8(e.what()), wxString::FromUTF8(e.what()), __LINE__);
+        }
     }
     if (focused && focused->IsEnabled() && !focused->IsBeingDeleted()) focused->SetFocus();
     return true;

@@ -38,9 +38,11 @@ NavigationInput ViewNavigationHost::PollInput() {
     input.mouseX = position.x;
     input.mouseY = position.y;
 
-    // Keys steer the camera while the program's window has the focus.
+    // Keys steer the camera only while the view or the main frame itself has
+    // the focus: a focused control (the toolbar's shadow choice, a panel's
+    // list) uses the arrow keys for itself.
     const wxWindow* focus = wxWindow::FindFocus();
-    input.hasFocus = focus && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == wxGetTopLevelParent(&view_);
+    input.hasFocus = focus && (focus == &view_ || focus == wxGetTopLevelParent(&view_));
     if (input.hasFocus) {
         input.left = wxGetKeyState(WXK_LEFT);
         input.right = wxGetKeyState(WXK_RIGHT);

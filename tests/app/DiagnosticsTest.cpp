@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include <wx/init.h>
+
+#include <OgreLog.h>
+#include <OgreLogManager.h>
 
 #include "Diagnostics.h"
 #include "LogArchiveExport.h"
@@ -17,9 +21,32 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// Keeps every line the engine log receives.
+class LogLines : public Ogre::LogListener {
+public:
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
+                       bool&) override {
+        lines.push_back(message);
+    }
+    std::vector<std::string> lines;
+};
+}  // namespace
+
+// The line as LogError writes it into the engine log, not only as formatted.
 TEST(Diagnostics, ErrorLineFormat) {
     EXPECT_EQ(FormatErrorLine("MainFrame", 666, "MainFrame::OpenFile", "Invalid format - scene.dat"),
               "MainFrame, 666, MainFrame::OpenFile() -> Invalid format - scene.dat");
+    Ogre::LogManager logs;
+    Ogre::Log* log = logs.createLog("diagnostics-test.log", true, false, true);
+    LogLines lines;
+    log->addListener(&lines);
+    LogError("MainFrame", 666, "MainFrame::OpenFile", "Invalid format - scene.dat");
+    LogError("QxData", 7, "QxData::Open", wxString::FromUTF8("50% of \"x\" %s %d"));
+    log->removeListener(&lines);
+    EXPECT_EQ(lines.lines, (std::vector<std::string>{
+                               "MainFrame, 666, MainFrame::OpenFile() -> Invalid format - scene.dat",
+                               "QxData, 7, QxData::Open() -> 50% of \"x\" %s %d"}));
 }
 
 TEST(Diagnostics, ProfileSectionsBecomeDurationsUnderConcurrentUse) {

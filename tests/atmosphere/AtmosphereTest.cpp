@@ -143,7 +143,9 @@ TEST_F(AtmosphereTest, FrameHandsTransposedMatricesAndRejectsNegativeSkyBox) {
         }
     EXPECT_TRUE(a.EndFrame(true, true));
     EXPECT_EQ(s->modelviewCalls, modelviewsBefore + 2);
-    EXPECT_EQ(s->lastContext, static_cast<void*>(s->lastContext));
+    // The back-end is made current with the context it handed out at set-up.
+    ASSERT_NE(a.GetRenderContext(), nullptr);
+    EXPECT_EQ(s->lastContext, a.GetRenderContext());
 }
 
 TEST_F(AtmosphereTest, EndFrameAdvancesByTheTimerFromZeroOnTheFirstFrame) {

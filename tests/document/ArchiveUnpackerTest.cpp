@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -120,4 +121,80 @@ TEST(ArchiveUnpacker, DamagedOrMissingArchivesThrow) {
     bytes.resize(200);  // cut in the middle of the file data
     std::ofstream(temp / "cut.zip", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 200);
     EXPECT_THROW(UnpackArchive(temp / "cut.zip", temp / "w"), std::runtime_error);
+}
+
+namespace {
+// Sets the uncompressed size that the central directory declares for every
+// entry, leaving the local headers and the data as they are.
+void DeclareSizes(std::vector<std::uint8_t>& zip, std::uint32_t size) {
+    for (std::size_t at = 0; at + 46 <= zip.size(); ++at) {
+        if (zip[at] != 0x50 || zip[at + 1] != 0x4b || zip[at + 2] != 0x01 || zip[at + 3] != 0x02) continue;
+        for (int i = 0; i < 4; ++i) zip[at + 24 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    }
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ThrownText(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+}  // namespace
+
+// A package may not fill the disk: what its directory declares is checked
+// before anything is written, what an entry really yields is counted against
+// its declaration, and a refused package leaves no file behind.
+TEST(ArchiveUnpacker, SizeLimitsRefuseThePackageAndLeaveNothingBehind) {
+    TempDirectory temp;
+    fs::create_directory(temp / "w");
+
+    // An entry that yields far more than the 1 KB it declares.
+    RawZipWriter lying;
+    lying.AddFile("first.txt", "small and honest");
+    lying.AddFile("bomb.bin", std::string(4 << 20, '\0'));
+    auto bytes = lying.Finish();
+    DeclareSizes(bytes, 1024);
+    WriteBytes(temp / "lying.zip", bytes);
+    EXPECT_NE(ThrownText([&] { UnpackArchive(temp / "lying.zip", temp / "w"); }), "");
+    EXPECT_EQ(CountFiles(temp / "w"), 0u) << "a refused package left files behind";
+
+    // Entries that declare more than any package may hold: refused before
+    // anything is written.
+    RawZipWriter huge;
+    huge.AddFile("a.bin", "x");
+    huge.AddFile("b.bin", "y");
+    bytes = huge.Finish();
+    DeclareSizes(bytes, 0xFFFFFFF0u);
+    WriteBytes(temp / "huge.zip", bytes);
+    const std::string tooBig = ThrownText([&] { UnpackArchive(temp / "huge.zip", temp / "w"); });
+    EXPECT_NE(tooBig.find("expands to 8192 MB"), std::string::npos) << tooBig;
+    EXPECT_EQ(CountFiles(temp / "w"), 0u);
+
+    // More than the disk has free, keeping the reserve.
+    RawZipWriter honest;
+    honest.AddFile("scene.dat", std::string(2 << 20, 'x'));
+    honest.WriteTo(temp / "honest.zip");
+    UnpackLimits limits;
+    limits.reserveBytes = fs::space(temp.path()).available;
+    const std::string full = ThrownText([&] { UnpackArchive(temp / "honest.zip", temp / "w", limits); });
+    EXPECT_NE(full.find("are free in"), std::string::npos) << full;
+    EXPECT_EQ(CountFiles(temp / "w"), 0u);
+    limits = UnpackLimits{};
+    limits.maximumTotalBytes = 1 << 20;
+    EXPECT_NE(ThrownText([&] { UnpackArchive(temp / "honest.zip", temp / "w", limits); }), "");
+    EXPECT_EQ(CountFiles(temp / "w"), 0u);
+
+    // Within the limits the same package unpacks, also into a folder that
+    // does not exist yet.
+    UnpackArchive(temp / "honest.zip", temp / "w");
+    EXPECT_EQ(fs::file_size(temp / "w/scene.dat"), std::uintmax_t(2) << 20);
+    UnpackArchive(temp / "honest.zip", temp / "new/folder");
+    EXPECT_EQ(fs::file_size(temp / "new/folder/scene.dat"), std::uintmax_t(2) << 20);
 }

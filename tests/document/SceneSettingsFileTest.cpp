@@ -5,6 +5,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <vector>
+
+#include <wx/log.h>
+
 #include "CommaLocale.h"
 #include "JulianDay.h"
 #include "SceneSettingsFile.h"
@@ -181,6 +185,44 @@ TEST_F(MainCfg, MissingFileGivesEveryReaderDefault) {
     EXPECT_EQ(s.timeScale, 1);
     EXPECT_EQ(GetSceneConstants(), SceneConstants::ReaderDefaults());
     EXPECT_EQ(GetSceneConstants().movementSpeedRef, 200);
+}
+
+namespace {
+// Records what reaches the toolkit's log, which a windowed program shows in a box.
+class ToolkitLogRecorder : public wxLog {
+public:
+    ToolkitLogRecorder() { earlier_ = wxLog::SetActiveTarget(this); }
+    ~ToolkitLogRecorder() override { wxLog::SetActiveTarget(earlier_); }
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { messages.push_back(message); }
+
+private:
+    wxLog* earlier_ = nullptr;
+};
+}  // namespace
+
+// A main.cfg that is not valid text reads as a file without keys, and the
+// toolkit's complaint goes to the caller, never to the toolkit's log.
+TEST_F(MainCfg, ContentThatIsNotTextGivesTheReaderDefaultsWithoutAToolkitMessage) {
+    Write("[Settings]\nMoveMode=1\nFogOn=1\nCameraFOV=0.5\n\xff\xfe\xc3\x28 broken\n");
+    ToolkitLogRecorder toolkit;
+    SceneSettings s = DocumentDefaults();
+    std::vector<std::string> reported;
+    ReadSceneSettings(temp.path(), kCurrentSceneVersion, s, &reported);
+    wxLog::FlushActive();
+    EXPECT_EQ(toolkit.messages, std::vector<wxString>{});
+    EXPECT_FALSE(reported.empty()) << "the reason is handed on for the engine log";
+    EXPECT_EQ(s.moveMode, 0);
+    EXPECT_FALSE(s.fogOn);
+    EXPECT_FLOAT_EQ(s.home.fieldOfView, 1.0471975803375244f);
+
+    // Without a list to take them the messages are dropped, still not shown.
+    s = DocumentDefaults();
+    ReadSceneSettings(temp.path(), kCurrentSceneVersion, s);
+    wxLog::FlushActive();
+    EXPECT_EQ(toolkit.messages, std::vector<wxString>{});
 }
 
 TEST_F(MainCfg, MissingMovementSpeedRefBecomes200NotTheBuiltIn45) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -42,8 +43,14 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/translation.h>
 
+#include "AboutDialog.h"
 #include "CaptureImageDialog.h"
+#include "EmbeddedView.h"
+#include "LogArchiveExport.h"
+#include "Translation.h"
+#include "ViewNavigationHost.h"
 #include "EyeHeightPopUp.h"
 #include "FovPopUp.h"
 #include "IQxView.h"
@@ -555,6 +562,108 @@ TEST_F(FrameTest, ACloseRequestDuringTheTreeBuildDoesNothing) {
     EXPECT_EQ(wxConfigBase::Get()->Read("/RenderingSettings/FSAA", ""), "0") << "the second request closed";
 }
 
+// A loop that yields to the toolkit (here the rebuild waiting for its
+// collision tree) runs with the frame's commands disabled: a second rebuild,
+// the preferences and a capture asked for meanwhile are refused, and a close
+// request is remembered and carried out once the loop has returned.
+TEST_F(FrameTest, ALoopThatYieldsRefusesNestedCommandsAndClosesAfterwards) {
+    MakeFrame();
+    OpenDemo();
+    frame_->antialiasing = "0";
+    bool ran = false, inTreeWait = false, enabledMeanwhile = true, nestedRebuildRefused = false, closedMeanwhile = true;
+    frame_->CallAfter([&] {
+        ran = true;
+        QxData* document = frame_->document();
+        inTreeWait = document && document->CurrentSet() && !document->CurrentSet()->collision.IsReady();
+        enabledMeanwhile = frame_->IsEnabled();
+        const int simple = wxGetApp().simpleRendering;
+        Command(MainFrame::kIdHighQualityMode);
+        nestedRebuildRefused = wxGetApp().simpleRendering == simple;
+        Command(MainFrame::kIdPreferences);  // a dialog shown here is recorded as unexpected
+        Command(MainFrame::kIdCapture);
+        frame_->Close(false);
+        closedMeanwhile = frame_->closing;
+    });
+    const int simpleBefore = wxGetApp().simpleRendering;
+    Command(MainFrame::kIdHighQualityMode);
+    ASSERT_TRUE(ran) << "the rebuild did not yield to the toolkit";
+    EXPECT_TRUE(inTreeWait) << "the requests did not arrive during the tree wait";
+    EXPECT_FALSE(enabledMeanwhile) << "the frame's commands were enabled during the wait";
+    EXPECT_TRUE(nestedRebuildRefused);
+    EXPECT_FALSE(closedMeanwhile);
+    EXPECT_NE(wxGetApp().simpleRendering, simpleBefore) << "the outer rebuild ran";
+    EXPECT_EQ(ViewportNames(), std::vector<std::string>{"MainViewport"});
+    ASSERT_TRUE(frame_->IsDocumentOpen());
+    EXPECT_TRUE(frame_->document()->CurrentSet()->collision.IsReady());
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("/RenderingSettings/FSAA")) << "closed before the loop returned";
+
+    // The remembered close follows once the loop has returned.
+    for (int i = 0; i < 20 && !wxConfigBase::Get()->HasEntry("/RenderingSettings/FSAA"); ++i) {
+        Pump();
+        wxTheApp->ProcessIdle();
+    }
+    EXPECT_EQ(wxConfigBase::Get()->Read("/RenderingSettings/FSAA", ""), "0") << "the close was not carried out";
+    if (wxConfigBase::Get()->HasEntry("/RenderingSettings/FSAA")) frame_ = nullptr;  // destroyed by the toolkit
+}
+
+// The device events reach the view through the rendering manager's host: a
+// lost device takes the view's atmosphere away, a restored one makes it anew.
+TEST_F(FrameTest, DeviceLossReleasesAndRestoresTheViewsAtmosphere) {
+    MakeFrame();
+    OpenDemo();
+    IQxView& view = *frame_->view();
+    ASSERT_NE(view.GetAtmosphere(), nullptr);
+    RenderingMan& manager = GetRenderingMan();
+    ASSERT_EQ(manager.host(), frame_);
+    manager.renderSystemListener().eventOccurred("DeviceLost", nullptr);
+    EXPECT_EQ(view.GetAtmosphere(), nullptr);
+    manager.frameRendered = true;
+    manager.renderSystemListener().eventOccurred("DeviceRestored", nullptr);
+    EXPECT_NE(view.GetAtmosphere(), nullptr);
+    EXPECT_FALSE(manager.frameRendered) << "the cached shadows are drawn anew";
+    manager.RenderView("MainViewport", false);
+    EXPECT_TRUE(manager.frameRendered);
+}
+
+// Only the view or the frame itself steer the camera with the keys; a
+// focused control (the toolbar's shadow choice) keeps its keys.
+TEST_F(FrameTest, KeysSteerOnlyWhileTheViewOrTheFrameHasTheFocus) {
+    MakeFrame();
+    OpenDemo();
+    auto* embedded = dynamic_cast<EmbeddedView*>(frame_->view());
+    ASSERT_NE(embedded, nullptr);
+    RayTrace rays;
+    ViewNavigationHost host(*frame_->document()->camera(), rays, *frame_->document(), *embedded, *embedded);
+    frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxWindow* choice = frame_->FindWindow(MainFrame::kIdShadowChoice);
+    ASSERT_NE(choice, nullptr);
+    choice->SetFocus();
+    Pump();
+    ASSERT_EQ(wxWindow::FindFocus(), choice) << "the choice could not take the focus";
+    EXPECT_FALSE(host.PollInput().hasFocus) << "the focused shadow choice let the keys steer";
+    frame_->view()->FocusView();
+    Pump();
+    ASSERT_EQ(wxWindow::FindFocus(), frame_->view()->GetWindow());
+    EXPECT_TRUE(host.PollInput().hasFocus);
+}
+
+// "Copy License Files..." copies the credits and the licence texts of every
+// component the program folder carries, with the texts they refer to.
+TEST_F(FrameTest, CopyLicenseFilesCopiesEveryLicenceText) {
+    TempDirectory folder;
+    AboutDialog::CopyLicenseFiles(wxString::FromUTF8(folder.path()));
+    for (const char* name : {"credits.txt", "OGRE.txt", "wxWidgets.txt", "Embree.txt", "FreeImage.txt",
+                             "Font-Liberation.txt", "Font-MPlus.txt", "Font-DejaVu.txt", "data-atmosphere.md",
+                             "data-sky-textures.md", "common-licenses/Apache-2.0.txt",
+                             "common-licenses/LGPL-2.1.txt"}) {
+        const wxString path = wxString::FromUTF8(folder / name);
+        EXPECT_TRUE(wxFileExists(path)) << name;
+        if (wxFileExists(path)) {
+            EXPECT_GT(wxFileName(path).GetSize(), 500u) << name;
+        }
+    }
+}
+
 // The render window is probed after it is made: Mesa's software GL draws the
 // multisampled window, so the preferred anti-aliasing stays in force (a
 // probe that misread the window would fall back to none).
@@ -1005,6 +1114,132 @@ TEST_F(CaptureTest, UnwritablePathIsReported) {
     EXPECT_EQ(next.messages, std::vector<wxString>{});
     ExpectSceneImage(folder / "shot.png", wxBITMAP_TYPE_PNG, 64, 48);
     frame_->renderingPaused = true;
+}
+
+namespace {
+// A catalogue that gives `key` the translation `text`, as compiled .mo data.
+wxMsgCatalog* MakeCatalogue(const std::string& key, const std::string& text) {
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"", "Content-Type: text/plain; charset=UTF-8\n"}, {key, text}};
+    const std::uint32_t count = static_cast<std::uint32_t>(pairs.size());
+    std::string data(28 + 16 * count, '\0');
+    auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) data[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    put(0, 0x950412de);
+    put(8, count);
+    put(12, 28);
+    put(16, 28 + 8 * count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const std::string& string = side == 0 ? pairs[i].first : pairs[i].second;
+            put(28 + 8 * count * side + 8 * i, static_cast<std::uint32_t>(string.size()));
+            put(28 + 8 * count * side + 8 * i + 4, static_cast<std::uint32_t>(data.size()));
+            data += string;
+            data += '\0';
+        }
+    }
+    char* bytes = static_cast<char*>(std::malloc(data.size()));
+    std::memcpy(bytes, data.data(), data.size());
+    return wxMsgCatalog::CreateFromData(wxScopedCharBuffer::CreateOwned(bytes, data.size()), "tessarine");
+}
+
+class OneCatalogueLoader : public wxTranslationsLoader {
+public:
+    OneCatalogueLoader(std::string key, std::string text) : key_(std::move(key)), text_(std::move(text)) {}
+    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString&) override {
+        return domain == "tessarine" ? MakeCatalogue(key_, text_) : nullptr;
+    }
+    wxArrayString GetAvailableTranslations(const wxString&) const override {
+        wxArrayString languages;
+        languages.Add("de");
+        return languages;
+    }
+
+private:
+    std::string key_, text_;
+};
+
+std::string TranslateThroughToolkit(const char* key) { return wxGetTranslation(wxString::FromUTF8(key)).utf8_string(); }
+}  // namespace
+
+// A catalogue whose translation of the size message takes a text where the
+// key takes a number cannot crash the dialog: the key's own text is shown.
+TEST_F(CaptureTest, ABadTranslationOfTheSizeMessageIsNotUsed) {
+    MakeFrame();
+    OpenDemo();
+    const int maximum = frame_->presetSettings.maxCaptureSize;
+    const char* key = "Width and Height must be 2 - %d.";
+    // The toolkit's translations with that catalogue, and the program's
+    // texts looked up through them as at start-up; both are replaced by
+    // plain ones (no catalogue, the keys themselves) on every way out.
+    auto* translations = new wxTranslations;
+    translations->SetLoader(new OneCatalogueLoader(key, "Breite und Hoehe: 2 - %s %s %s."));
+    translations->SetLanguage("de");
+    wxTranslations::Set(translations);
+    struct Restore {
+        ~Restore() {
+            SetTranslateFunction(nullptr);
+            wxTranslations::Set(new wxTranslations);
+        }
+    } restore;
+    ASSERT_TRUE(translations->AddCatalog("tessarine"));
+    SetTranslateFunction(TranslateThroughToolkit);
+    ASSERT_EQ(wxGetTranslation(key), "Breite und Hoehe: 2 - %s %s %s.") << "the catalogue is not in use";
+
+    CaptureRun run = Custom(1, maximum + 1, 100, "");
+    RunCapture(run);
+    EXPECT_EQ(run.messages, std::vector<wxString>{wxString::Format(key, maximum)});
+    frame_->renderingPaused = true;
+}
+
+// An archive that cannot be written is reported like the other failed
+// exports, and the close that ran the export (F7 held) goes on: the
+// settings are written and the frame goes.
+TEST_F(CaptureTest, ALogExportThatCannotWriteIsReportedAndTheCloseGoesOn) {
+    MakeFrame();
+    frame_->antialiasing = "0";
+    TempDirectory folder;
+    const wxString taken = wxString::FromUTF8(folder / "taken.zip");
+    ASSERT_TRUE(wxMkdir(taken));  // a folder where the archive should go
+    std::vector<wxString> messages;
+    bool chooserShown = false;
+    dialogs_.handler = [&](wxDialog* dialog) -> int {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            messages.push_back(box->GetMessage());
+            return wxID_OK;
+        }
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            chooserShown = true;
+            files->Show();
+            Pump();
+            files->SetPath(taken);
+            for (int i = 0; i < 100 && files->GetPath() != taken; ++i) {
+                wxMilliSleep(10);
+                Pump();
+            }
+            files->Hide();
+            return wxID_OK;
+        }
+        dialogs_.unexpected.push_back(dialog->GetTitle());
+        return wxID_CANCEL;
+    };
+    // F7 held on the test's display, let go on every way out.
+    struct HeldKey {
+        HeldKey() { held = std::system("xdotool keydown F7") == 0; }
+        ~HeldKey() { (void)std::system("xdotool keyup F7"); }
+        bool held;
+    } f7;
+    ASSERT_TRUE(f7.held) << "xdotool could not hold F7";
+    for (int i = 0; i < 50 && !wxGetKeyState(WXK_F7); ++i) wxMilliSleep(10);
+    ASSERT_TRUE(wxGetKeyState(WXK_F7));
+    CloseFrame();
+    dialogs_.handler = nullptr;
+    EXPECT_TRUE(chooserShown) << "the close did not run the export";
+    ASSERT_EQ(messages.size(), 1u) << messages.back();
+    EXPECT_TRUE(messages[0].StartsWith("Failed to export a log file.")) << messages[0];
+    EXPECT_TRUE(messages[0].Contains("taken.zip")) << messages[0];
+    EXPECT_EQ(wxConfigBase::Get()->Read("/RenderingSettings/FSAA", ""), "0") << "the settings were not written";
 }
 
 }  // namespace

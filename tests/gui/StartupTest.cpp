@@ -23,15 +23,16 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
-// A scene with its lights and no geometry.
-void WriteRecordsOnlyPackage(const std::string& path) {
+// A scene with its lights and no geometry; its resource archive holds a
+// text file, or nothing at all.
+void WriteRecordsOnlyPackage(const std::string& path, bool emptyResources = false) {
     SceneRecords records;
     records.objectSets.resize(1);
     AddDefaultLights(records.objectSets[0], 1000);
     const auto scene = EncodeSceneRecords(records, kCurrentSceneVersion);
     const auto names = EncodeNameMap({});
     RawZipWriter nested;
-    nested.AddFile("readme.txt", "no meshes in this scene");
+    if (!emptyResources) nested.AddFile("readme.txt", "no meshes in this scene");
     const auto resources = nested.Finish();
     RawZipWriter zip;
     zip.AddFile("scene.dat", std::string(scene.begin(), scene.end()));
@@ -114,4 +115,44 @@ TEST(Startup, F7HeldExportsTheWorkspaceLogsCleansUpAndEnds) {
 
     EXPECT_EQ(RunCommand("unzip -p '" + archive + "'"), "an old log\n");
     EXPECT_FALSE(fs::exists(stale));
+}
+
+// A scene of lights only may come with an empty resource archive: it opens
+// as an empty scene, without an error.
+TEST(Startup, APackageWithAnEmptyResourceArchiveOpens) {
+    ViewerProcess viewer;
+    WriteRecordsOnlyPackage(viewer.programDirectory() + "/Viewer.zts", true);
+    viewer.Start();
+    ASSERT_TRUE(viewer.WaitForWindow(kMainWindow));
+    EXPECT_FALSE(viewer.WaitForWindow(kProductCaption, 5)) << "the open reported an error";
+    EXPECT_FALSE(viewer.WaitForWindow("Message", 1)) << "the open failed";
+    std::vector<std::string> workspaces;
+    for (int i = 0; i < 100 && (workspaces = viewer.Workspaces()).empty(); ++i) usleep(100000);
+    ASSERT_EQ(workspaces.size(), 1u);
+    EXPECT_EQ(Slurp(viewer.logFile()).find("Corrupted"), std::string::npos);
+    EXPECT_EQ(viewer.Stop(), 0);
+    EXPECT_TRUE(viewer.Workspaces().empty());
+}
+
+// A close request while one of the toolkit's own boxes is open (here its
+// warning about a message catalogue that is not one) ends the program
+// cleanly: exit status 0, the workspace removed, no crash when the box's
+// code would have gone on with the destroyed frame.
+TEST(Startup, ACloseRequestWhileAToolkitBoxIsOpenEndsCleanly) {
+    ViewerProcess viewer;
+    WriteRecordsOnlyPackage(viewer.programDirectory() + "/Viewer.zts");
+    const std::string locale = viewer.programDirectory() + "/locale";
+    const fs::path built = fs::read_symlink(locale);
+    fs::remove(locale);
+    fs::copy(built, locale, fs::copy_options::recursive);
+    fs::remove(locale + "/en/tessarine.mo");
+    std::ofstream(locale + "/en/tessarine.mo") << "not a message catalogue\n";
+    viewer.Start();
+    ASSERT_TRUE(viewer.WaitForWindow(kMainWindow));
+    ASSERT_TRUE(viewer.WaitForWindow("Tessarine Viewer Warning", 30)) << "the toolkit showed no box";
+    std::vector<std::string> workspaces;
+    for (int i = 0; i < 100 && (workspaces = viewer.Workspaces()).empty(); ++i) usleep(100000);
+    ASSERT_EQ(workspaces.size(), 1u);
+    EXPECT_EQ(viewer.Stop(), 0);
+    EXPECT_TRUE(viewer.Workspaces().empty());
 }
