@@ -128,6 +128,18 @@ protected:
         const Vector3 s = Engine().GetSky()->GetSunDirection();
         return std::atan2(s.x, -s.z) / kDegree;
     }
+    // The full moon of 9 August 2006 in the south before midnight, in the
+    // middle of a 20-degree view; its direction.
+    Vector3 LookAtTheFullMoon() {
+        options.day = 9;
+        Time(23, 30);
+        Render();
+        const Vector3 m = Engine().GetSky()->GetMoonDirection();
+        View(std::atan2(m.x, -m.z) / kDegree, std::asin(m.y) / kDegree);
+        options.fieldOfView = 20.0;
+        Render();
+        return m;
+    }
     double SunElevation() { return std::asin(Engine().GetSky()->GetSunDirection().y) / kDegree; }
 
     SkyRenderOptions options;
@@ -650,14 +662,7 @@ TEST_F(SkyRenderTest, MoonAndBrightStarsGlareUnlessSwitchedOff) {
         }
         return values;
     };
-    // The full moon of 9 August 2006 in the south before midnight.
-    options.day = 9;
-    Time(23, 30);
-    Render();
-    const Vector3 m = Engine().GetSky()->GetMoonDirection();
-    View(std::atan2(m.x, -m.z) / kDegree, std::asin(m.y) / kDegree);
-    options.fieldOfView = 20.0;
-    Render();
+    const Vector3 m = LookAtTheFullMoon();
     const int withMoon = Engine().GetSkyDrawer()->LastGlareCount();
     const double bright = MeanLuminance(ring(m, 12.0));
     glare.Set("disable-moon-glare", "yes");
@@ -689,13 +694,7 @@ TEST_F(SkyRenderTest, MoonAndBrightStarsGlareUnlessSwitchedOff) {
 // Flare lines make the glare vary round the full moon; the halo adds a ring at its own angle.
 TEST_F(SkyRenderTest, FlareLinesAndHaloFollowTheirSwitches) {
     GlareOptions glare(*Engine().GetSkyDrawer());
-    options.day = 9;
-    Time(23, 30);
-    Render();
-    const Vector3 m = Engine().GetSky()->GetMoonDirection();
-    View(std::atan2(m.x, -m.z) / kDegree, std::asin(m.y) / kDegree);
-    options.fieldOfView = 20.0;
-    Render();
+    const Vector3 m = LookAtTheFullMoon();
     const std::vector<unsigned char> both = pixels;
     glare.Set("lenticular-halos", "no");
     Render();

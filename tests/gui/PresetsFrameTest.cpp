@@ -508,6 +508,9 @@ TEST_F(PresetsFrameTest, TheRenderToolDrawsWhatTheViewerCaptures) {
                                 " 2> " + (dir / "stderr.txt");
     ASSERT_EQ(std::system(command.c_str()), 0);
     wxImage viewer(wxString::FromUTF8(dir / "viewer.png")), tool(wxString::FromUTF8(dir / (RenderJobPlan::FileStem(view->name) + ".png")));
+    // Kept in the build folder to be looked at.
+    viewer.SaveFile(wxString(TESSARINE_BINARY_DIR) + "/gui-render-tool-viewer.png", wxBITMAP_TYPE_PNG);
+    tool.SaveFile(wxString(TESSARINE_BINARY_DIR) + "/gui-render-tool-tool.png", wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(viewer.IsOk());
     ASSERT_TRUE(tool.IsOk());
     ASSERT_EQ(viewer.GetSize(), tool.GetSize());

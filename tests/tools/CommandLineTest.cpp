@@ -2,7 +2,6 @@
 // messages on standard error.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,27 +10,16 @@
 #include <sstream>
 
 #include "ArchiveUnpacker.h"
+#include "CommandRun.h"
 #include "SceneRecordsFile.h"
 #include "TempDirectory.h"
 
 namespace {
 
-struct PackerRun {
-    int exitCode = -1;
-    std::string errors;
-};
+using PackerRun = CommandRun;
 
 PackerRun Pack(const TempDirectory& dir, const std::string& arguments) {
-    const std::string command = std::string(TESSARINE_TOOLS_DIR) + "/tessarine-pack " + arguments + " 2> " +
-                                (dir / "stderr.txt") + " > /dev/null";
-    const int status = std::system(command.c_str());
-    PackerRun run;
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    std::ifstream in(dir / "stderr.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
-    return run;
+    return RunCommand(std::string(TESSARINE_TOOLS_DIR) + "/tessarine-pack " + arguments, dir / "stderr.txt");
 }
 
 void WriteModel(const TempDirectory& dir) {

@@ -1,11 +1,11 @@
 // tessarine-render as its users run it, without a display: it starts its own
 // X server, renders the viewer's pictures, and refuses bad requests with a
 // message that names what is wrong, leaving no partial image behind.
+#include "CommandRun.h"
 #include "TempDirectory.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -18,22 +18,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct ToolRun {
-    int exitCode = -1;
-    std::string errors;
-};
+using ToolRun = CommandRun;
 
 ToolRun Render(const TempDirectory& dir, const std::string& arguments) {
-    const std::string command = "cd " + dir.path() + " && env -u DISPLAY " + TESSARINE_TOOLS_DIR + "/tessarine-render " +
-                                arguments + " 2> stderr.txt > /dev/null";
-    const int status = std::system(command.c_str());
-    ToolRun run;
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    std::ifstream in(dir / "stderr.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
-    return run;
+    return RunCommand("cd " + dir.path() + " && env -u DISPLAY " + TESSARINE_TOOLS_DIR + "/tessarine-render " + arguments,
+                      dir / "stderr.txt");
 }
 
 std::string Demo() { return std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts"; }
