@@ -41,6 +41,7 @@
 #include "WindowPlacement.h"
 #include "ApplicationGlobals.h"
 #include "_MessageProgressDialog.h"
+#include "BackgroundSettingsPanel.h"
 #include "EmbeddedView.h"
 #include "RenderingMan.h"
 #include "SceneConstants.h"
@@ -677,9 +678,27 @@ void MainFrame::UpdateStatusText() {
 }
 
 void MainFrame::CreateToolPanels() {
-    backgroundPanel_ = CreateBackgroundSettingsPanel(this);
+    backgroundPanel_ = CreateBackgroundSettingsPanel(this, *this);
     presetsPanel_ = CreatePresetsPanel(this);
     lightPanel_ = CreateLightSettingsPanel(this, *this);
+}
+
+void MainFrame::ApplyViewBackground(bool rebuild) {
+    if (auto* view = dynamic_cast<EmbeddedView*>(view_)) view->ApplyBackground(rebuild);
+}
+
+// The season's plant textures and falling leaves or snow belong to the
+// rendering manager's season effects; until they exist the choice is kept.
+void MainFrame::ApplySeason(int season) {
+    if (!document_) return;
+    const bool paused = renderingPaused;
+    renderingPaused = true;
+    document_->settings().season = season;
+    renderingPaused = paused;
+}
+
+void MainFrame::OnSkyStarted() {
+    if (auto* panel = dynamic_cast<BackgroundSettingsPanel*>(backgroundPanel_)) panel->SyncControls(true);
 }
 
 void MainFrame::RefreshToolPanels() {

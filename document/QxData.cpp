@@ -19,6 +19,7 @@
 #include "SceneConstants.h"
 #include "SceneDefaultsConfig.h"
 #include "SceneLightFactory.h"
+#include "SceneEnvironmentSanitizer.h"
 #include "SceneLightSanitizer.h"
 #include "SceneRecordsFile.h"
 #include "SceneSettingsFile.h"
@@ -231,7 +232,13 @@ void QxData::ReadWorkspaceFiles() {
     SceneRecords records = ReadSceneRecords(workspacePath_);
     fileVersion_ = records.version;
     objectSets_ = std::move(records.objectSets);
+    // The new document's values stand in for the file's unusable ones.
+    const SceneSettings defaults = settings_;
     ReadSceneSettings(workspacePath_, fileVersion_, settings_);
+    for (const std::string& repair : SanitiseSceneEnvironment(settings_, defaults))
+        if (Ogre::LogManager::getSingletonPtr())
+            Ogre::LogManager::getSingleton().logMessage("QxData, " + std::to_string(__LINE__) +
+                                                        ", ReadWorkspaceFiles() -> main.cfg: " + repair);
     if (!settings_.bounds.empty) {
         sceneBounds_.setExtents(ToOgre(settings_.bounds.minimum), ToOgre(settings_.bounds.maximum));
     }
