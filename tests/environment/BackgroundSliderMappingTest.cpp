@@ -33,7 +33,9 @@ TEST(BackgroundSliderMapping, StoredValuesShowTheirRoundedImage) {
         {1e30f, 100, 100},
     };
     for (const Case& c : cases) {
-        if (c.stored >= 0 || std::isnan(c.stored)) EXPECT_EQ(WindSpeedToSlider(c.stored), c.wind) << c.stored;
+        if (c.stored >= 0 || std::isnan(c.stored)) {
+            EXPECT_EQ(WindSpeedToSlider(c.stored), c.wind) << c.stored;
+        }
         EXPECT_EQ(SunLightValueToSlider(c.stored), c.sunLight) << c.stored;
     }
     // The table's rows as the sliders show them.

@@ -128,8 +128,15 @@ EngineObjects CountEngineObjects(Ogre::SceneManager& scene, const Welkin::Atmosp
             ++count.movables;
         }
     }
-    count.materials = Ogre::MaterialManager::getSingleton().getResourceCount();
-    count.textures = Ogre::TextureManager::getSingleton().getResourceCount();
+    for (Ogre::ResourceManager* manager : std::initializer_list<Ogre::ResourceManager*>{
+             Ogre::MaterialManager::getSingletonPtr(), Ogre::TextureManager::getSingletonPtr()}) {
+        std::size_t& counter = manager == Ogre::MaterialManager::getSingletonPtr() ? count.materials : count.textures;
+        Ogre::ResourceManager::ResourceMapIterator it = manager->getResourceIterator();
+        while (it.hasMoreElements()) {
+            it.getNext();
+            ++counter;
+        }
+    }
     if (atmosphere) {
         count.layers = atmosphere->GetConditions().GetCloudLayers().size();
         count.winds = atmosphere->GetConditions().GetWindVolumes().size();
