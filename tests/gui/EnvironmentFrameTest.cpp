@@ -122,11 +122,7 @@ EngineObjects CountEngineObjects(Ogre::SceneManager& scene, const Welkin::Atmosp
     EngineObjects count;
     count.nodes = CountNodes(scene.getRootSceneNode());
     for (const char* type : {"Entity", "Light", "ManualObject", "BillboardSet", "ParticleSystem"}) {
-        Ogre::SceneManager::MovableObjectIterator it = scene.getMovableObjectIterator(type);
-        while (it.hasMoreElements()) {
-            it.getNext();
-            ++count.movables;
-        }
+        count.movables += scene.getMovableObjects(type).size();
     }
     for (Ogre::ResourceManager* manager : std::initializer_list<Ogre::ResourceManager*>{
              Ogre::MaterialManager::getSingletonPtr(), Ogre::TextureManager::getSingletonPtr()}) {
@@ -196,7 +192,8 @@ protected:
         slider.GetEventHandler()->ProcessEvent(event);
     }
     Ogre::SceneManager& Scene() { return *frame_->document()->sceneManager(); }
-    // Mean colour of the top tenth of the view (rows come bottom up).
+    // Mean colour of the top tenth of the view. The window's contents come
+    // top row first (a bottom-up reading measures the ground).
     Ogre::ColourValue SkyColour() {
         Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
         const unsigned width = target->getWidth(), height = target->getHeight();
@@ -205,7 +202,7 @@ protected:
         target->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_AUTO);
         double sum[3] = {0, 0, 0};
         long count = 0;
-        for (unsigned y = height - height / 10; y < height; ++y)
+        for (unsigned y = 0; y < height / 10; ++y)
             for (unsigned x = 0; x < width; ++x, ++count)
                 for (int c = 0; c < 3; ++c) sum[c] += pixels[(std::size_t(y) * width + x) * 3 + c];
         return Ogre::ColourValue(float(sum[0] / count / 255), float(sum[1] / count / 255), float(sum[2] / count / 255));

@@ -72,7 +72,8 @@ TEST_F(SkyFallbackTest, AFailedSkyIsLoggedOnceAndTheDefaultSkyBoxAndComputedSunS
     const std::vector<int> brightness = ViewBrightness(width, height);
     double sum = 0;
     long count = 0;
-    for (unsigned y = height - height / 10; y < height; ++y)
+    // The top tenth: the window's contents come top row first.
+    for (unsigned y = 0; y < height / 10; ++y)
         for (unsigned x = 0; x < width; ++x, ++count) sum += brightness[std::size_t(y) * width + x];
     EXPECT_GT(sum / count, 300) << "the background is dark";
     GetRenderingMan().FindViewport("MainViewport")->getTarget()->writeContentsToFile(ProgramDirectory() +
