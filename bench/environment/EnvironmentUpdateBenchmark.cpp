@@ -19,6 +19,9 @@
 
 #include <wx/init.h>
 
+// The sun light is placed on the light itself, as the environment update does.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 #include "EnvironmentUpdate.h"
 #include "IRenderingHost.h"
 #include "QxData.h"
@@ -129,6 +132,12 @@ int main() {
         atmosphere.BeginFrame(true, false, 0.0);
         atmosphere.EndFrame(true, true);
     };
+    // The sky's own work without its drawing: the moment's sun, moon, stars
+    // and sky colours.
+    const auto skyWithoutDrawing = [&] {
+        atmosphere.BeginFrame(false, false, 0.0);
+        atmosphere.EndFrame(false, false);
+    };
     // The floor: the engine calls one moved sun ends in.
     Ogre::SceneManager& scene = *document.sceneManager();
     Ogre::Light* sun = scene.getLight("MainLight");
@@ -154,29 +163,33 @@ int main() {
         environment();
         sky();
     });
+    const double cpuUs = MedianMicroseconds(15, 20, [&] {
+        environment();
+        skyWithoutDrawing();
+    });
     std::cout << "environment update with the clock at 3600: " << environmentUs << " us per frame (floor, the bare "
               << "engine calls: " << floorUs << " us, ratio " << environmentUs / floorUs << ")\n"
               << "environment update + sky BeginFrame/EndFrame (CPU, back-end on this GL): " << frameUs
+              << " us per frame\n"
+              << "environment update + sky frame without its drawing (the CPU side): " << cpuUs
               << " us per frame (goal <= 500 us)\n";
 
     // Shadow maps: still frames draw none, a running clock redraws the sun's.
+    // The view's frame: clock, environment, then the render, in which the sky
+    // takes the moment (here called beside it: no render-queue hook is set).
+    const auto frame = [&] {
+        environment();
+        skyWithoutDrawing();
+        manager.RenderView("MainViewport", false);
+    };
     settings.timeScale = 0;
-    for (int i = 0; i < 3; ++i) {
-        environment();
-        manager.RenderView("MainViewport", false);
-    }
+    for (int i = 0; i < 3; ++i) frame();
     unsigned before = manager.shadowMapRenders();
-    for (int i = 0; i < 30; ++i) {
-        environment();
-        manager.RenderView("MainViewport", false);
-    }
+    for (int i = 0; i < 30; ++i) frame();
     const unsigned still = manager.shadowMapRenders() - before;
     settings.timeScale = 3600;
     before = manager.shadowMapRenders();
-    for (int i = 0; i < 30; ++i) {
-        environment();
-        manager.RenderView("MainViewport", false);
-    }
+    for (int i = 0; i < 30; ++i) frame();
     const unsigned running = manager.shadowMapRenders() - before;
     std::cout << "shadow maps drawn in 30 still frames: " << still << " (goal 0); in 30 frames with the clock at 3600: "
               << running << "\n";
