@@ -167,12 +167,20 @@ int main() {
         environment();
         skyWithoutDrawing();
     });
+    // The same with the clock stopped: what the sky costs when its moment
+    // does not change.
+    settings.timeScale = 0;
+    const double stillUs = MedianMicroseconds(15, 20, [&] {
+        environment();
+        skyWithoutDrawing();
+    });
+    settings.timeScale = 3600;
     std::cout << "environment update with the clock at 3600: " << environmentUs << " us per frame (floor, the bare "
               << "engine calls: " << floorUs << " us, ratio " << environmentUs / floorUs << ")\n"
               << "environment update + sky BeginFrame/EndFrame (CPU, back-end on this GL): " << frameUs
               << " us per frame\n"
               << "environment update + sky frame without its drawing (the CPU side): " << cpuUs
-              << " us per frame (goal <= 500 us)\n";
+              << " us per frame (goal <= 500 us); with the clock stopped " << stillUs << " us\n";
 
     // Shadow maps: still frames draw none, a running clock redraws the sun's.
     // The view's frame: clock, environment, then the render, in which the sky
