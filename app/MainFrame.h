@@ -127,6 +127,7 @@ public:
 
     // ILightPanelHost
     QxData* LightPanelDocument() override { return LoadedDocument(); }
+    bool IsFrameClosing() const override { return closing; }
     // IBackgroundPanelHost
     QxData* BackgroundDocument() override { return LoadedDocument(); }
     bool IsFrameOpening() const override { return opening; }
@@ -134,7 +135,6 @@ public:
     void ApplySeason(int season) override;
     // IViewOwner: the background panel follows the sky once it has started.
     void OnSkyStarted() override;
-    bool IsFrameClosing() const override { return closing; }
 
     // IToolPanelHost
     void RegisterPanel(const wxString& name, ToolPanel* panel, bool visible, int commandId) override;
