@@ -11,6 +11,7 @@
 #include <wx/icon.h>
 #include <wx/log.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -40,9 +41,11 @@
 #include "SystemSettingsDialog.h"
 #include "ToolPanel.h"
 #include "ToolPanelFactory.h"
+#include "ToolPanelStacking.h"
 #include "WindowPlacement.h"
 #include "ApplicationGlobals.h"
 #include "_MessageProgressDialog.h"
+#include "BackgroundSettingsPanel.h"
 #include "EmbeddedView.h"
 #include "RenderingMan.h"
 #include "SceneConstants.h"
@@ -138,6 +141,13 @@ private:
     MainFrame& frame_;
 };
 
+PixelRect ToPixelRect(const wxRect& r) { return PixelRect{r.x, r.y, r.width, r.height}; }
+wxRect ToWxRect(const PixelRect& r) { return wxRect(r.x, r.y, r.width, r.height); }
+PixelRect PanelDefault(const wxWindow& panel, int x, int y) {
+    const wxSize natural = panel.GetSize();
+    return PixelRect{x, y, natural.x, natural.y};
+}
+
 void CreateDummyTexture(const std::string& name, bool white) {
     Ogre::uchar pixels[16];
     for (int i = 0; i < 16; ++i) pixels[i] = (white || i % 4 == 3) ? 255 : 0;
@@ -177,10 +187,16 @@ MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultP
     // frame is to be maximised.
     normalRect_ = previousNormalRect_ = GetRect();
 
-    // Positions are screen coordinates; -1 stands for the panel's natural size.
-    backgroundPanel_->Setup("BackgroundSettingsPanel", wxRect(650, 202, -1, -1), wxSize(-1, -1), kIdBackgroundPanel);
-    presetsPanel_->Setup("PresetsPanel", wxRect(646, 452, -1, -1), wxSize(100, 100), kIdPresetsPanel);
-    lightPanel_->Setup("LightPanel", wxRect(642, 602, -1, -1), wxSize(100, 100), kIdLightPanel);
+    // Positions are screen coordinates, sizes the panels' natural ones. With
+    // this toolkit's controls the panels are taller than their default
+    // corners allow for: one that would cover another is stacked below it.
+    const std::vector<PixelRect> panelRects = StackToolPanels(
+        {PanelDefault(*backgroundPanel_, 650, 202), PanelDefault(*presetsPanel_, 646, 452),
+         PanelDefault(*lightPanel_, 642, 602)},
+        ToPixelRect(wxGetClientDisplayRect()), 4);
+    backgroundPanel_->Setup("BackgroundSettingsPanel", ToWxRect(panelRects[0]), wxSize(-1, -1), kIdBackgroundPanel);
+    presetsPanel_->Setup("PresetsPanel", ToWxRect(panelRects[1]), wxSize(100, 100), kIdPresetsPanel);
+    lightPanel_->Setup("LightPanel", ToWxRect(panelRects[2]), wxSize(100, 100), kIdLightPanel);
 
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer_);
@@ -694,9 +710,27 @@ void MainFrame::UpdateStatusText() {
 }
 
 void MainFrame::CreateToolPanels() {
-    backgroundPanel_ = CreateBackgroundSettingsPanel(this);
+    backgroundPanel_ = CreateBackgroundSettingsPanel(this, *this);
     presetsPanel_ = CreatePresetsPanel(this);
     lightPanel_ = CreateLightSettingsPanel(this, *this);
+}
+
+void MainFrame::ApplyViewBackground(bool rebuild) {
+    if (auto* view = dynamic_cast<EmbeddedView*>(view_)) view->ApplyBackground(rebuild);
+}
+
+// The season's plant textures and falling leaves or snow belong to the
+// rendering manager's season effects; until they exist the choice is kept.
+void MainFrame::ApplySeason(int season) {
+    if (!document_) return;
+    const bool paused = renderingPaused;
+    renderingPaused = true;
+    document_->settings().season = season;
+    renderingPaused = paused;
+}
+
+void MainFrame::OnSkyStarted() {
+    if (auto* panel = dynamic_cast<BackgroundSettingsPanel*>(backgroundPanel_)) panel->SyncControls(true);
 }
 
 void MainFrame::RefreshToolPanels() {

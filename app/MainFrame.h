@@ -10,6 +10,7 @@
 #include <string>
 
 #include "_MainFrame.h"
+#include "IBackgroundPanelHost.h"
 #include "ILightPanelHost.h"
 #include "IRenderingHost.h"
 #include "IPresetFrame.h"
@@ -50,6 +51,7 @@ class MainFrame : public _MainFrame,
                   public IViewOwner,
                   public IToolPanelHost,
                   public ILightPanelHost,
+                  public IBackgroundPanelHost,
                   public IPresetFrame {
 public:
     MainFrame();
@@ -127,6 +129,13 @@ public:
     // ILightPanelHost
     QxData* LightPanelDocument() override { return LoadedDocument(); }
     bool IsFrameClosing() const override { return closing; }
+    // IBackgroundPanelHost
+    QxData* BackgroundDocument() override { return LoadedDocument(); }
+    bool IsFrameOpening() const override { return opening; }
+    void ApplyViewBackground(bool rebuild) override;
+    void ApplySeason(int season) override;
+    // IViewOwner: the background panel follows the sky once it has started.
+    void OnSkyStarted() override;
 
     // IToolPanelHost
     void RegisterPanel(const wxString& name, ToolPanel* panel, bool visible, int commandId) override;

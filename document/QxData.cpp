@@ -19,6 +19,7 @@
 #include "SceneConstants.h"
 #include "SceneDefaultsConfig.h"
 #include "SceneLightFactory.h"
+#include "SceneEnvironmentSanitizer.h"
 #include "SceneLightSanitizer.h"
 #include "SceneRecordsFile.h"
 #include "SceneSettingsFile.h"
@@ -249,6 +250,8 @@ void QxData::ReadWorkspaceFiles() {
     SceneRecords records = ReadSceneRecords(workspacePath_);
     fileVersion_ = records.version;
     objectSets_ = std::move(records.objectSets);
+    // The new document's values stand in for the file's unusable ones.
+    const SceneSettings defaults = settings_;
     std::vector<std::string> toolkitMessages;
     ReadSceneSettings(workspacePath_, fileVersion_, settings_, &toolkitMessages);
     // Unreadable settings take their defaults; the reason goes to the log only.
@@ -257,6 +260,10 @@ void QxData::ReadWorkspaceFiles() {
             log->logMessage("QxData, " + std::to_string(__LINE__) + ", QxData::ReadWorkspaceFiles() -> " +
                                 kSceneSettingsFileName + ": " + message,
                             Ogre::LML_NORMAL, false);
+    for (const std::string& repair : SanitiseSceneEnvironment(settings_, defaults))
+        if (Ogre::LogManager::getSingletonPtr())
+            Ogre::LogManager::getSingleton().logMessage("QxData, " + std::to_string(__LINE__) +
+                                                        ", ReadWorkspaceFiles() -> main.cfg: " + repair);
     if (!settings_.bounds.empty) {
         sceneBounds_.setExtents(ToOgre(settings_.bounds.minimum), ToOgre(settings_.bounds.maximum));
     }

@@ -1,5 +1,7 @@
 #include "SceneSettingsFile.h"
 
+#include <OgreLogManager.h>
+
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -53,6 +55,14 @@ public:
     explicit SettingsReader(wxFileConfig& config) : config_(config) {}
     static constexpr bool kReading = true;
 
+    // A value that is there but no finite number is a broken file, not a
+    // missing key: the log says what stands in for it.
+    static void Replaced(const std::string& key, const wxString& text, const std::string& fallback) {
+        if (Ogre::LogManager* logs = Ogre::LogManager::getSingletonPtr())
+            logs->logMessage("SceneSettingsFile, " + std::to_string(__LINE__) + ", ReadSceneSettings() -> main.cfg: " +
+                             key + " \"" + Utf8(text) + "\" is no number; replaced by " + fallback);
+    }
+
     void String(const std::string& key, std::string& value, const char* fallback) {
         wxString text;
         value = config_.Read(Key(key), &text) ? Utf8(text) : std::string(fallback);
@@ -67,11 +77,21 @@ public:
     }
     void Float(const std::string& key, float& value, float fallback) {
         wxString text;
-        if (!config_.Read(Key(key), &text) || !ParseCFloat(Utf8(text), value)) value = fallback;
+        if (!config_.Read(Key(key), &text)) {
+            value = fallback;
+        } else if (!ParseCFloat(Utf8(text), value)) {
+            value = fallback;
+            Replaced(key, text, FormatCFloat(fallback));
+        }
     }
     void Double(const std::string& key, double& value, double fallback, int /*decimals*/) {
         wxString text;
-        if (!config_.Read(Key(key), &text) || !ParseCDouble(Utf8(text), value)) value = fallback;
+        if (!config_.Read(Key(key), &text)) {
+            value = fallback;
+        } else if (!ParseCDouble(Utf8(text), value)) {
+            value = fallback;
+            Replaced(key, text, FormatC("%.17g", fallback));
+        }
     }
     void Argb(const std::string& key, ColourF& value, std::int32_t fallback) {
         long long parsed = 0;

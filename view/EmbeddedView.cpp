@@ -20,6 +20,7 @@
 #include "RenderingMan.h"
 #include "UpdateNavigation.h"
 #include "ViewNavigationHost.h"
+#include "BackgroundAdapter.h"
 #include "EnvironmentUpdate.h"
 #include "SkyAdapter.h"
 #include "atmosphere/Atmosphere.h"
@@ -216,6 +217,12 @@ void EmbeddedView::AdvanceSceneClock(double elapsed) {
 
 void EmbeddedView::ReleaseAtmosphere() { navigator_.atmosphere.reset(); }
 
+void EmbeddedView::ApplyBackground(bool rebuild) {
+    QxData* document = owner_.LoadedDocument();
+    if (!document) return;
+    ::ApplyBackground(*document, WorkingAtmosphere(), rebuild, *cloudLayers_);
+}
+
 // The atmosphere draws through its back-end module on the render window's GL
 // context; until the window exists there is nothing to draw on. A failed
 // atmosphere stays attached so that it is not retried every frame; the sky
@@ -231,12 +238,14 @@ void EmbeddedView::EnsureAtmosphere() {
                 "EmbeddedView, " + std::to_string(__LINE__) +
                 ", EmbeddedView::EnsureAtmosphere() -> Welkin lib couldn't be initialized. error code : " +
                 std::to_string(code));
+        owner_.OnSkyStarted();
         return;
     }
     Welkin::Atmosphere::SetConfigOption("render-offscreen", "yes");
     navigator_.atmosphere->GetConditions().SetVisibility(100000);
     PushLocation();
     PushDateTime();
+    owner_.OnSkyStarted();
 }
 
 void EmbeddedView::NotifyResized() {

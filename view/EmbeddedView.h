@@ -8,6 +8,7 @@
 
 #include <wx/panel.h>
 
+#include "CloudLayerFactory.h"
 #include "IQxView.h"
 #include "NavigationTypes.h"
 #include "QxRenderQueueListener.h"
@@ -58,6 +59,11 @@ public:
     void EnsureAtmosphere() override;
     // Moves the scene time on by `elapsed` real seconds and tells the sky.
     void AdvanceSceneClock(double elapsed);
+    // The document's background into the engine and the sky: sky box, or the
+    // weather of the current row (made anew with `rebuild`, else only the wind).
+    void ApplyBackground(bool rebuild);
+    // Where the sky's cloud layers come from.
+    void SetCloudLayerFactory(std::unique_ptr<CloudLayerFactory> factory) { cloudLayers_ = std::move(factory); }
     wxWindow* GetWindow() override { return this; }
     void GetClientSize(int& width, int& height) const override { wxPanel::GetClientSize(&width, &height); }
     void SetClientSize(int width, int height) override { wxPanel::SetClientSize(width, height); }
@@ -88,4 +94,5 @@ private:
     // Added to the scene manager by SetUpScene, removed before the scene goes.
     std::unique_ptr<QxRenderQueueListener> renderQueueListener_;
     Ogre::SceneManager* listenedScene_ = nullptr;
+    std::unique_ptr<CloudLayerFactory> cloudLayers_ = std::make_unique<CloudLayerFactory>();
 };

@@ -23,4 +23,7 @@ public:
     virtual ILightSelection* LightSelection() { return nullptr; }
     // Plays preset `index` of the document's list (the digit keys 1 to 9).
     virtual void PlayPreset(int /*index*/) {}
+    // The view's sky has started (or failed to): the owner brings the
+    // background panel and the background in line with it.
+    virtual void OnSkyStarted() {}
 };

@@ -17,6 +17,11 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+
+#include "BackgroundSettingsPanel.h"
 #include "IQxView.h"
 #include "JulianDay.h"
 #include "MainFrame.h"
@@ -96,6 +101,117 @@ protected:
         return look;
     }
 
+};
+
+// The engine objects a background switch could leave behind.
+struct EngineObjects {
+    std::size_t nodes = 0, movables = 0, materials = 0, textures = 0, layers = 0, winds = 0;
+    bool operator==(const EngineObjects& o) const {
+        return nodes == o.nodes && movables == o.movables && materials == o.materials && textures == o.textures &&
+               layers == o.layers && winds == o.winds;
+    }
+};
+
+std::size_t CountNodes(Ogre::Node* node) {
+    std::size_t count = 1;
+    for (Ogre::Node* child : node->getChildren()) count += CountNodes(child);
+    return count;
+}
+
+EngineObjects CountEngineObjects(Ogre::SceneManager& scene, const Welkin::Atmosphere* atmosphere) {
+    EngineObjects count;
+    count.nodes = CountNodes(scene.getRootSceneNode());
+    for (const char* type : {"Entity", "Light", "ManualObject", "BillboardSet", "ParticleSystem"}) {
+        count.movables += scene.getMovableObjects(type).size();
+    }
+    for (Ogre::ResourceManager* manager : std::initializer_list<Ogre::ResourceManager*>{
+             Ogre::MaterialManager::getSingletonPtr(), Ogre::TextureManager::getSingletonPtr()}) {
+        std::size_t& counter = manager == Ogre::MaterialManager::getSingletonPtr() ? count.materials : count.textures;
+        Ogre::ResourceManager::ResourceMapIterator it = manager->getResourceIterator();
+        while (it.hasMoreElements()) {
+            it.getNext();
+            ++counter;
+        }
+    }
+    if (atmosphere) {
+        count.layers = atmosphere->GetConditions().GetCloudLayers().size();
+        count.winds = atmosphere->GetConditions().GetWindVolumes().size();
+    }
+    return count;
+}
+
+class BackgroundPanelTest : public EnvironmentFrameTest {
+protected:
+    BackgroundSettingsPanel& Panel() {
+        auto* panel = dynamic_cast<BackgroundSettingsPanel*>(frame_->toolPanels["BackgroundSettingsPanel"].panel);
+        if (!panel) throw std::runtime_error("no background panel");
+        return *panel;
+    }
+    template <typename Control>
+    Control& Find(int id) {
+        auto* control = dynamic_cast<Control*>(Panel().FindWindow(id));
+        if (!control) throw std::runtime_error("no control " + std::to_string(id));
+        return *control;
+    }
+    void Click(int id) {
+        auto& radio = Find<wxRadioButton>(id);
+        radio.SetValue(true);
+        wxCommandEvent event(wxEVT_RADIOBUTTON, id);
+        event.SetEventObject(&radio);
+        event.SetInt(1);
+        radio.GetEventHandler()->ProcessEvent(event);
+    }
+    wxChoice& Types() { return Find<wxChoice>(_BackgroundSettingsPanel::kIdType); }
+    // A sky box by name, or in mode Simulation a weather type by its key
+    // (the list shows translated labels in table order).
+    void Choose(const std::string& name) {
+        wxChoice& choice = Types();
+        int index = wxNOT_FOUND;
+        if (Settings().backgroundSimulation) {
+            int row = 0;
+            for (const BackgroundSetting& setting : Settings().backgroundSettings) {
+                if (setting.type == "Texture") continue;
+                if (setting.type == name) index = row;
+                ++row;
+            }
+        } else {
+            index = choice.FindString(wxString::FromUTF8(name), true);
+        }
+        ASSERT_NE(index, wxNOT_FOUND) << name;
+        choice.SetSelection(index);
+        wxCommandEvent event(wxEVT_CHOICE, choice.GetId());
+        event.SetEventObject(&choice);
+        event.SetInt(index);
+        choice.GetEventHandler()->ProcessEvent(event);
+    }
+    void Slide(int id, int value) {
+        auto& slider = Find<wxSlider>(id);
+        slider.SetValue(value);
+        wxScrollEvent event(wxEVT_SCROLL_THUMBRELEASE, id, value);
+        event.SetEventObject(&slider);
+        slider.GetEventHandler()->ProcessEvent(event);
+    }
+    Ogre::SceneManager& Scene() { return *frame_->document()->sceneManager(); }
+    // Mean colour of the top tenth of the view. The window's contents come
+    // top row first (a bottom-up reading measures the ground).
+    Ogre::ColourValue SkyColour() {
+        Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
+        const unsigned width = target->getWidth(), height = target->getHeight();
+        std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+        Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGB, pixels.data());
+        target->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_AUTO);
+        double sum[3] = {0, 0, 0};
+        long count = 0;
+        for (unsigned y = 0; y < height / 10; ++y)
+            for (unsigned x = 0; x < width; ++x, ++count)
+                for (int c = 0; c < 3; ++c) sum[c] += pixels[(std::size_t(y) * width + x) * 3 + c];
+        return Ogre::ColourValue(float(sum[0] / count / 255), float(sum[1] / count / 255), float(sum[2] / count / 255));
+    }
+    // The view turned up a little, so that its top shows sky over the garden.
+    void LookUp() {
+        Ogre::Camera* camera = frame_->document()->camera();
+        camera->getParentSceneNode()->pitch(Ogre::Degree(25));
+    }
 };
 
 double Warmth(const Ogre::ColourValue& c) { return c.r / std::max(c.b, 1e-3f); }
@@ -181,6 +297,140 @@ TEST_F(EnvironmentFrameTest, WithASkyBoxTheProgramsOwnSunLightsTheHouse) {
     Frames(1);
     EXPECT_FALSE(Light("MainLight").engineLights.front()->isVisible());
     EXPECT_EQ(frame_->document()->sceneManager()->getAmbientLight(), Ogre::ColourValue::White);
+}
+
+TEST_F(BackgroundPanelTest, TheSkyBoxesAreListedAndShown) {
+    Click(_BackgroundSettingsPanel::kIdModeTexture);
+    EXPECT_FALSE(Settings().backgroundSimulation);
+    wxChoice& types = Types();
+    ASSERT_GE(types.GetCount(), 5u) << "Default and four sky boxes";
+    EXPECT_EQ(types.GetString(0), "Default");
+    for (const char* name : {"ClearNoon", "GoldenHour", "Overcast", "StarryNight"})
+        EXPECT_NE(types.FindString(name, true), wxNOT_FOUND) << name;
+    EXPECT_EQ(types.FindString("Dummy"), wxNOT_FOUND);
+    EXPECT_EQ(types.GetStringSelection(), wxString::FromUTF8(Settings().backgroundTexture));
+
+    LookUp();
+    struct Shot {
+        const char* name;
+        Ogre::ColourValue sky;
+    };
+    std::vector<Shot> shots;
+    for (const char* name : {"ClearNoon", "GoldenHour", "Overcast", "StarryNight", "Default"}) {
+        Choose(name);
+        EXPECT_EQ(Settings().backgroundTexture, name);
+        EXPECT_TRUE(Scene().isSkyBoxEnabled());
+        Frames(2);
+        shots.push_back({name, SkyColour()});
+        GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(
+            ProgramDirectory() + "skybox-" + name + ".png");
+    }
+    const Ogre::ColourValue noon = shots[0].sky, golden = shots[1].sky, overcast = shots[2].sky, night = shots[3].sky;
+    EXPECT_GT(noon.b, noon.r * 1.2f) << "the clear noon sky is not blue";
+    EXPECT_GT(golden.r / std::max(golden.b, 0.01f), noon.r / std::max(noon.b, 0.01f)) << "golden hour is not warmer";
+    EXPECT_LT(std::fabs(overcast.r - overcast.b), noon.b - noon.r) << "the overcast sky is not greyer";
+    EXPECT_LT(night.r + night.g + night.b, 0.3f * (noon.r + noon.g + noon.b)) << "the night sky is not dark";
+}
+
+TEST_F(BackgroundPanelTest, SwitchingModesAndWeatherLeaksNothingAndLeavesTheCamera) {
+    Welkin::Atmosphere* atmosphere = frame_->view()->GetAtmosphere();
+    ASSERT_TRUE(atmosphere && atmosphere->IsInitialized());
+    Ogre::Camera* camera = frame_->document()->camera();
+    const Ogre::Vector3 position = camera->getDerivedPosition();
+    const Ogre::Quaternion orientation = camera->getDerivedOrientation();
+
+    auto cycle = [&] {
+        Click(_BackgroundSettingsPanel::kIdModeTexture);
+        Choose("GoldenHour");
+        Frames(1);
+        Click(_BackgroundSettingsPanel::kIdModeSimulation);
+        for (const char* weather : {"Storm", "ClearSky", "Rain", "Fine2"}) {
+            Choose(weather);
+            Frames(1);
+        }
+    };
+    cycle();
+    const EngineObjects first = CountEngineObjects(Scene(), atmosphere);
+    for (int i = 0; i < 4; ++i) cycle();
+    const EngineObjects later = CountEngineObjects(Scene(), atmosphere);
+    EXPECT_TRUE(first == later) << "nodes " << first.nodes << " → " << later.nodes << ", movables " << first.movables
+                                << " → " << later.movables << ", materials " << first.materials << " → "
+                                << later.materials << ", textures " << first.textures << " → " << later.textures;
+    EXPECT_EQ(frame_->view()->GetAtmosphere(), atmosphere) << "the sky was made anew";
+    EXPECT_EQ(later.winds, 2u);
+    EXPECT_TRUE(camera->getDerivedPosition().positionEquals(position, 1e-5f));
+    EXPECT_TRUE(camera->getDerivedOrientation().equals(orientation, Ogre::Radian(1e-5f)));
+    // The simulated sky draws itself: no engine sky box behind it.
+    EXPECT_FALSE(Scene().isSkyBoxEnabled());
+    EXPECT_EQ(Settings().backgroundSimulationType, "Fine2");
+    EXPECT_EQ(atmosphere->GetConditions().GetPrecipitation().size(), 0u);
+    Choose("Rain");
+    EXPECT_EQ(atmosphere->GetConditions().GetPrecipitation().count(1), 1u) << "no rain asked of the sky";
+}
+
+TEST_F(BackgroundPanelTest, TheSlidersEditTheCurrentRowAndTheFogFollows) {
+    Click(_BackgroundSettingsPanel::kIdModeSimulation);
+    Choose("Storm");
+    auto& wind = Find<wxSlider>(_BackgroundSettingsPanel::kIdWind);
+    auto& brightness = Find<wxSlider>(_BackgroundSettingsPanel::kIdBrightness);
+    EXPECT_EQ(wind.GetValue(), 80);
+    EXPECT_EQ(brightness.GetValue(), -35);
+    EXPECT_EQ(Find<wxSlider>(_BackgroundSettingsPanel::kIdContrast).GetValue(), 2);
+
+    Welkin::Atmosphere* atmosphere = frame_->view()->GetAtmosphere();
+    Slide(_BackgroundSettingsPanel::kIdWind, 30);
+    const BackgroundSetting& storm = FindBackgroundSetting(Settings().backgroundSettings, "Storm");
+    EXPECT_FLOAT_EQ(storm.windSpeed, 60);
+    EXPECT_DOUBLE_EQ(atmosphere->GetConditions().GetWindVolumes().at(0).windSpeed, 60);
+    EXPECT_DOUBLE_EQ(atmosphere->GetConditions().GetWindVolumes().at(1).windSpeed, 15);
+
+    SetLocalTime(12.5);
+    Frames(1);
+    const Ogre::ColourValue dim = Light("MainLight").engineLights.front()->getDiffuseColour();
+    Slide(_BackgroundSettingsPanel::kIdBrightness, 60);
+    EXPECT_FLOAT_EQ(storm.sunLightBrightness, 0.6f);
+    Frames(1);
+    const Ogre::ColourValue bright = Light("MainLight").engineLights.front()->getDiffuseColour();
+    EXPECT_NEAR(bright.g - dim.g, 0.95f, 1e-3f) << "the brightness is not added to the sun light";
+
+    // Reset brings the whole row back, the other rows untouched.
+    FindBackgroundSetting(Settings().backgroundSettings, "Rain").windSpeed = 7;
+    wxCommandEvent reset(wxEVT_BUTTON, _BackgroundSettingsPanel::kIdResetCloudAndSun);
+    Panel().FindWindow(_BackgroundSettingsPanel::kIdResetCloudAndSun)->GetEventHandler()->ProcessEvent(reset);
+    EXPECT_EQ(storm, FindBackgroundSetting(MakeDefaultBackgroundSettings(), "Storm"));
+    EXPECT_EQ(wind.GetValue(), 80);
+    EXPECT_FLOAT_EQ(FindBackgroundSetting(Settings().backgroundSettings, "Rain").windSpeed, 7);
+
+    // In mode Texture the sliders edit the row "Texture".
+    Click(_BackgroundSettingsPanel::kIdModeTexture);
+    Slide(_BackgroundSettingsPanel::kIdContrast, 40);
+    EXPECT_FLOAT_EQ(FindBackgroundSetting(Settings().backgroundSettings, "Texture").sunLightContrast, 0.4f);
+    EXPECT_FLOAT_EQ(storm.sunLightContrast, 0.02f);
+
+    Click(_BackgroundSettingsPanel::kIdFogOn);
+    EXPECT_TRUE(Settings().fogOn);
+    EXPECT_EQ(Scene().getFogMode(), Ogre::FOG_EXP2);
+    Slide(_BackgroundSettingsPanel::kIdFogDensity, 100);
+    EXPECT_FLOAT_EQ(Scene().getFogDensity(), 1.0f);
+    Slide(_BackgroundSettingsPanel::kIdFogDensity, 0);
+    EXPECT_NEAR(Scene().getFogDensity(), 1e-7f, 1e-12f);
+    Click(_BackgroundSettingsPanel::kIdFogOff);
+    EXPECT_EQ(Scene().getFogMode(), Ogre::FOG_NONE);
+}
+
+TEST_F(BackgroundPanelTest, UnknownWeatherAndSkyBoxFallBack) {
+    Settings().backgroundSimulation = true;
+    Settings().backgroundSimulationType = "Hurricane";
+    Panel().RefreshFromDocument();
+    EXPECT_EQ(Settings().backgroundSimulationType, "Fine1");
+    EXPECT_EQ(Types().GetSelection(), 1);
+
+    Settings().backgroundSimulation = false;
+    Settings().backgroundTexture = "NoSuchSky";
+    Panel().RefreshFromDocument();
+    EXPECT_EQ(Settings().backgroundTexture, "Default");
+    EXPECT_TRUE(Scene().isSkyBoxEnabled());
+    Frames(1);
 }
 
 }  // namespace

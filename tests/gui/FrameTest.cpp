@@ -30,6 +30,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -54,6 +55,7 @@
 #include "EyeHeightPopUp.h"
 #include "FovPopUp.h"
 #include "IQxView.h"
+#include "ToolPanelStacking.h"
 #include "LocationDialog.h"
 #include "MovementSpeedPopUp.h"
 #include "TimeDialog.h"
@@ -246,6 +248,8 @@ TEST_F(FrameTest, EnablingBeforeAndAfterADocumentIsOpen) {
     EXPECT_TRUE(Menus().IsChecked(MainFrame::kIdPolygonReductionLevel0 + reduction));
 }
 
+PixelRect ToPixel(const wxRect& r) { return PixelRect{r.x, r.y, r.width, r.height}; }
+
 TEST_F(FrameTest, PanelsAreRegisteredAtTheirDefaultsOnFirstStart) {
     MakeFrame();
     struct Expected {
@@ -258,7 +262,29 @@ TEST_F(FrameTest, PanelsAreRegisteredAtTheirDefaultsOnFirstStart) {
                                  {"LightPanel", {642, 602}, MainFrame::kIdLightPanel, false},
                                  {"PresetsPanel", {646, 452}, MainFrame::kIdPresetsPanel, true}};
     ASSERT_EQ(frame_->toolPanels.size(), 3u);
-    for (const Expected& e : expected) {
+    // A panel that would cover one placed before it at its default corner is
+    // stacked below it (or put in a column of its own); so every control of
+    // every panel shows on first start.
+    std::vector<PixelRect> naturals;
+    for (const char* name : {"BackgroundSettingsPanel", "PresetsPanel", "LightPanel"}) {
+        const Expected* e = std::find_if(std::begin(expected), std::end(expected),
+                                         [&](const Expected& x) { return std::string(x.name) == name; });
+        const wxSize size = frame_->toolPanels.at(name).panel->GetDefaultRect().GetSize();
+        naturals.push_back({e->position.x, e->position.y, size.x, size.y});
+    }
+    const std::vector<PixelRect> stacked = StackToolPanels(naturals, ToPixel(wxGetClientDisplayRect()), 4);
+    const wxPoint stackedPositions[] = {{stacked[0].x, stacked[0].y}, {stacked[2].x, stacked[2].y},
+                                        {stacked[1].x, stacked[1].y}};
+    EXPECT_EQ(stackedPositions[0], wxPoint(650, 202)) << "the first panel keeps its corner";
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) {
+            const wxRect a(stacked[i].x, stacked[i].y, stacked[i].width, stacked[i].height);
+            const wxRect b(stacked[j].x, stacked[j].y, stacked[j].width, stacked[j].height);
+            EXPECT_FALSE(a.Intersects(b)) << "panels " << i << " and " << j << " cover one another";
+        }
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        const Expected& e = expected[k];
+        const wxPoint position = stackedPositions[k];
         SCOPED_TRACE(e.name);
         ASSERT_EQ(frame_->toolPanels.count(e.name), 1u);
         const PanelEntry& entry = frame_->toolPanels.at(e.name);
@@ -267,8 +293,8 @@ TEST_F(FrameTest, PanelsAreRegisteredAtTheirDefaultsOnFirstStart) {
         EXPECT_EQ(entry.commandId, e.commandId);
         EXPECT_TRUE(entry.panel->IsShown());
         EXPECT_EQ(entry.panel->GetParent(), frame_);
-        EXPECT_EQ(entry.panel->GetPosition(), e.position);
-        EXPECT_EQ(entry.panel->GetDefaultRect().GetPosition(), e.position);
+        EXPECT_EQ(entry.panel->GetPosition(), position);
+        EXPECT_EQ(entry.panel->GetDefaultRect().GetPosition(), position);
         // Only the resizable panel is given its default (natural) size; the
         // others keep theirs.
         if (e.resizable) {

@@ -33,7 +33,8 @@ protected:
 
     static void Pump();
     // Brightness (0 to 765) of every pixel of the main viewport, row by row
-    // from the bottom, and its width and height.
+    // from the top (the engine flips the window's rows when it copies them),
+    // and its width and height.
     static std::vector<int> ViewBrightness(unsigned& width, unsigned& height);
 
     ModalRecorder boxes_;

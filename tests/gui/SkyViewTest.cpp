@@ -64,8 +64,18 @@ std::string DemoPackage(const TempDirectory& folder, bool simulation) {
 
 // Starts the viewer with the back-end module beside it and captures the view
 // once the house has been drawn.
-std::string Shoot(const std::string& package, const std::string& shot) {
+// `withoutSkyBoxes`: the program folder's resources lack the sky boxes, so
+// that the sky-box mode leaves the viewport's black background.
+std::string Shoot(const std::string& package, const std::string& shot, bool withoutSkyBoxes = false) {
     ViewerProcess viewer;
+    if (withoutSkyBoxes) {
+        const fs::path res = fs::path(viewer.programDirectory()) / "res";
+        const fs::path built = fs::read_symlink(res);
+        fs::remove(res);
+        fs::create_directory(res);
+        for (const fs::directory_entry& entry : fs::directory_iterator(built))
+            if (entry.path().filename() != "skybox") fs::create_symlink(entry.path(), res / entry.path().filename());
+    }
     fs::copy_file(package, viewer.programDirectory() + "/Viewer.zts");
     fs::copy_file(std::string(TESSARINE_VIEWER_DIR) + "/libWelkinOpenGL.so",
                   viewer.programDirectory() + "/libWelkinOpenGL.so");
@@ -91,7 +101,7 @@ TEST(SkyView, SkyAppearsBehindTheHouseWhichRendersUnchanged) {
     const std::string skyImage = std::string(TESSARINE_BINARY_DIR) + "/gui-sky-view.png";
     const std::string plainImage = std::string(TESSARINE_BINARY_DIR) + "/gui-plain-view.png";
     ASSERT_EQ(Shoot(DemoPackage(folder, true), skyImage), "");
-    ASSERT_EQ(Shoot(DemoPackage(folder, false), plainImage), "");
+    ASSERT_EQ(Shoot(DemoPackage(folder, false), plainImage, true), "");
     const Image skyShot = Read(skyImage), plain = Read(plainImage);
     ASSERT_GT(skyShot.width, kX + kW);
     ASSERT_EQ(skyShot.width, plain.width);

@@ -1,0 +1,23 @@
+// Makes the cloud layers of a weather type for the simulated sky. The sky
+// does not draw cloud layers yet: this factory makes none, so a weather type
+// shows its haze, wind and precipitation only. The drawing layers replace
+// `CreateLayer` (by kind), `PrepareLayer` and `SeedClouds`.
+#pragma once
+
+#include <memory>
+
+namespace Welkin {
+class Atmosphere;
+class CloudLayer;
+}  // namespace Welkin
+
+class CloudLayerFactory {
+public:
+    virtual ~CloudLayerFactory();
+    // The layer of a factory code, or null when there is none of that kind.
+    virtual std::unique_ptr<Welkin::CloudLayer> CreateLayer(int kind);
+    // The layer-specific preparation (cumulus layers keep the argument).
+    virtual void PrepareLayer(Welkin::CloudLayer& layer, int argument);
+    // Fills the layer with its clouds.
+    virtual void SeedClouds(Welkin::CloudLayer& layer, Welkin::Atmosphere& atmosphere);
+};
