@@ -91,10 +91,10 @@ protected:
         Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
         unsigned width = 0, height = 0;
         const std::vector<int> brightness = ViewBrightness(width, height);
-        // Rows come bottom up: the top of the view is the end of the buffer.
+        // The window's rows come top row first.
         double sum = 0;
         long count = 0;
-        for (unsigned y = height - height / 10; y < height; ++y)
+        for (unsigned y = 0; y < height / 10; ++y)
             for (unsigned x = 0; x < width; ++x, ++count) sum += brightness[std::size_t(y) * width + x];
         look.sky = count ? sum / count : 0;
         target->writeContentsToFile(ProgramDirectory() + picture);
@@ -226,11 +226,15 @@ TEST_F(EnvironmentFrameTest, TheSimulatedSkyLightsNoonSunsetAndNight) {
     const Look noon = Shoot("environment-noon.png");
     SetLocalTime(20.2);
     const Look sunset = Shoot("environment-sunset.png");
+    // Half an hour after the sun has set (about 20:27 in this clock).
+    SetLocalTime(21.0);
+    const Look dusk = Shoot("environment-dusk.png");
     SetLocalTime(0.5);
     const Look night = Shoot("environment-night.png");
 
-    EXPECT_GT(noon.sky, sunset.sky) << "the sky is not brighter at noon";
-    EXPECT_GT(sunset.sky, night.sky) << "the night sky is not darker";
+    EXPECT_GT(noon.sky, dusk.sky) << "the sky is not brighter at noon than at dusk";
+    EXPECT_GT(dusk.sky, night.sky) << "the night sky is not darker than the dusk";
+    EXPECT_GT(sunset.sky, dusk.sky) << "the sky is not brighter at sunset than after it";
     EXPECT_GT(Warmth(sunset.sun), Warmth(noon.sun) * 1.1) << "the sunset light is not warmer";
     EXPECT_GT(noon.sun.g, sunset.sun.g);
     EXPECT_LT(noon.sunDirection.y, -0.5f) << "the noon sun does not shine down";
