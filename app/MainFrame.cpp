@@ -29,6 +29,7 @@
 #include "PresetPlayer.h"
 #include "DocumentPopUpHost.h"
 #include "EyeHeightPopUp.h"
+#include "HelpDocument.h"
 #include "FovPopUp.h"
 #include "LocationDialog.h"
 #include "MovementSpeedPopUp.h"
@@ -455,7 +456,26 @@ void MainFrame::OnHideDialogs(wxCommandEvent&) {
 }
 
 void MainFrame::OnHelp(wxCommandEvent&) {
-    wxLaunchDefaultApplication(wxString::FromUTF8(ProgramDirectory()) + "docs/help/help.pdf");
+    const std::string path = ProgramDirectory() + "docs/help/help.pdf";
+    std::string detail;
+    const HelpOpenResult result = OpenHelpDocument(path, detail);
+    if (result == HelpOpenResult::Opened) return;
+    wxString message;
+    switch (result) {
+        case HelpOpenResult::Missing: message = _("The help document was not found:"); break;
+        case HelpOpenResult::NoViewer: message = _("No application to show the help document is installed. The document is:"); break;
+        default: message = _("The help document could not be opened:"); break;
+    }
+    message += "\n" + wxString::FromUTF8(path);
+    if (!detail.empty()) message += "\n\n" + wxString::FromUTF8(detail);
+    LogError("MainFrame", __LINE__, "MainFrame::OnHelp", message);
+    RenderingPause pause(renderingPaused);
+    ShowMessageBox(message, "Message", wxOK | wxICON_INFORMATION | wxCENTRE, this);
+}
+
+void MainFrame::HideNavigationPopUps() {
+    for (wxWindow* popUp : std::initializer_list<wxWindow*>{eyeHeightPopUp_, fovPopUp_, movementSpeedPopUp_, timeScalePopUp_})
+        if (popUp && popUp->IsShown()) popUp->Hide();
 }
 
 void MainFrame::OnAbout(wxCommandEvent&) {
@@ -829,9 +849,9 @@ void MainFrame::OnCapture(wxCommandEvent&) {
     int width = 0, height = 0;
     if (!settings.GetCaptureSettings(filter, width, height)) return;
 
-    // No overwrite prompt: an existing file is replaced.
+    // An existing file is replaced only when the user says so.
     wxFileDialog save(this, _("Save an image file"), wxConfigBase::Get()->Read("/Dirs/Capture", wxString()),
-                      wxEmptyString, filter, wxFD_SAVE);
+                      wxEmptyString, filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (save.ShowModal() != wxID_OK) return;
 
     LongOperation busy(*this);

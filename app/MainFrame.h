@@ -83,6 +83,8 @@ public:
     void CloseDocument();
 
     void ApplyPanelVisibility();
+    // Closes any shown navigation pop-up (a dialog is opening).
+    void HideNavigationPopUps();
     void EnableWindows(bool enable) override;
     // Writes status-line fields 1 to 7 from the document and the render
     // window's statistics; does nothing without an open document.

@@ -8,6 +8,8 @@
 #include <wx/evtloop.h>
 
 #include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
@@ -18,6 +20,7 @@
 #include "LauncherRestart.h"
 #include "LogArchiveExport.h"
 #include "MainFrame.h"
+#include "PreferencesLocation.h"
 #include "Translation.h"
 #include "WorkspaceFiles.h"
 
@@ -49,6 +52,17 @@ void CloseOnSignal(int) {
 
 }  // namespace
 
+// Preferences go to the XDG configuration folder; a file an earlier version
+// left in the home folder is taken over the first time.
+void QxApp::UseXdgPreferences() {
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    const PreferencesFiles files =
+        LocatePreferences(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), GetAppName().utf8_string());
+    AdoptLegacyPreferences(files);
+    delete wxConfigBase::Set(new wxFileConfig(GetAppName(), GetVendorName(), wxString::FromUTF8(files.current),
+                                              wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+}
+
 QxApp::QxApp() { locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT); }
 
 QxApp::~QxApp() = default;
@@ -68,6 +82,7 @@ bool QxApp::OnInit() {
 
     SetVendorName(kVendorName);
     SetAppName(wxString(kProductName) + " Viewer");
+    UseXdgPreferences();
 
     if (wxGetKeyState(WXK_F7)) {
         ExportLogArchive(true);
@@ -122,6 +137,11 @@ int QxApp::FilterEvent(wxEvent& event) {
             wxPostEvent(frame, help);
             return Event_Processed;
         }
+    } else if (type == wxEVT_SHOW) {
+        // A dialog opening closes the navigation pop-ups: they belong to the
+        // view under it, and a modal dialog would leave them stranded.
+        auto& show = static_cast<wxShowEvent&>(event);
+        if (show.IsShown() && wxDynamicCast(event.GetEventObject(), wxDialog)) frame->HideNavigationPopUps();
     } else if (type == wxEVT_ACTIVATE_APP) {
         frame->renderingPaused = !static_cast<wxActivateEvent&>(event).GetActive();
         return Event_Processed;

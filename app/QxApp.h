@@ -23,6 +23,8 @@ public:
     int simpleRendering = 0;
 
 private:
+    void UseXdgPreferences();
+
     MainFrame* mainFrame_ = nullptr;
 };
 

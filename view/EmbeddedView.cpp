@@ -256,13 +256,21 @@ void EmbeddedView::OnPaint(wxPaintEvent& event) {
 }
 
 void EmbeddedView::OnKeyDown(wxKeyEvent& event) {
-    if (!SceneLoaded()) return;
+    if (!SceneLoaded()) {
+        event.Skip();
+        return;
+    }
     HandleKey(event);
 }
 
 void EmbeddedView::HandleKey(wxKeyEvent& event) {
     QxData* document = owner_.LoadedDocument();
-    if (!document) return;
+    // Keys the view has no use for go on to the frame: its menus (Alt+letter,
+    // F10), its accelerators and the toolkit's own keys.
+    if (!document || !IsViewKey(event)) {
+        event.Skip();
+        return;
+    }
     const int key = event.GetKeyCode();
     if (key == WXK_SPACE) {
         Jump(navigator_.state, document->settings().moveMode);
@@ -273,6 +281,31 @@ void EmbeddedView::HandleKey(wxKeyEvent& event) {
     if (key >= '1' && key <= '9') index = key - '1';
     if (key >= WXK_NUMPAD1 && key <= WXK_NUMPAD9) index = key - WXK_NUMPAD1;
     if (index >= 0 && index < static_cast<int>(document->presets().size())) owner_.PlayPreset(index);
+}
+
+// Space, the preset digits and the keys the navigation polls every frame.
+// With Alt or Ctrl held a key belongs to the frame (the view uses neither).
+bool EmbeddedView::IsViewKey(const wxKeyEvent& event) {
+    if (event.AltDown() || event.ControlDown() || event.MetaDown()) return false;
+    const int key = event.GetKeyCode();
+    if ((key >= '1' && key <= '9') || (key >= WXK_NUMPAD1 && key <= WXK_NUMPAD9)) return true;
+    switch (key) {
+        case WXK_SPACE:
+        case WXK_LEFT:
+        case WXK_RIGHT:
+        case WXK_UP:
+        case WXK_DOWN:
+        case WXK_PAGEUP:
+        case WXK_PAGEDOWN:
+        case WXK_SHIFT:
+        case 'W':
+        case 'A':
+        case 'S':
+        case 'D':
+            return true;
+        default:
+            return false;
+    }
 }
 
 void EmbeddedView::Anchor(const wxMouseEvent& event) {
