@@ -29,7 +29,9 @@
 #include "PresetPlayer.h"
 #include "DocumentPopUpHost.h"
 #include "EyeHeightPopUp.h"
+#include "FrameDecorations.h"
 #include "HelpDocument.h"
+#include "PopUpDialogHook.h"
 #include "FovPopUp.h"
 #include "LocationDialog.h"
 #include "MovementSpeedPopUp.h"
@@ -171,6 +173,8 @@ MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultP
     if (config->Read(StoreKey(kMarginTimeKey), &seconds))
         presetSettings.keyFramesPresetMarginTime = static_cast<float>(seconds);
     RestoreFramePlacement(kFrameDefaultRect, kFramePlacementPrefix, this, kFrameMinimumSize);
+    // The stored size is without decorations (see FrameDecorations.h).
+    if (WindowManagerDecorations(this) != wxSize(0, 0)) SetSize(DecoratedRect(this, GetRect()));
     // Not shown yet, so the rectangle is the restored one even when the
     // frame is to be maximised.
     normalRect_ = previousNormalRect_ = GetRect();
@@ -442,7 +446,7 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event) {
                   static_cast<double>(presetSettings.viewPresetTransitionTime));
     config->Write(StoreKey(kMarginTimeKey),
                   static_cast<double>(presetSettings.keyFramesPresetMarginTime));
-    SaveFramePlacement(kFramePlacementPrefix, this, normalRect_);
+    SaveFramePlacement(kFramePlacementPrefix, this, UndecoratedRect(this, normalRect_));
     config->Flush();
     closing = true;
     Destroy();
@@ -890,9 +894,11 @@ void MainFrame::CreatePopUps() {
     fovPopUp_ = new FovPopUp(this, *popUpHost_);
     movementSpeedPopUp_ = new MovementSpeedPopUp(this, *popUpHost_);
     timeScalePopUp_ = new TimeScalePopUp(this, *popUpHost_);
+    popUpDialogHook_ = std::make_unique<PopUpDialogHook>([this] { HideNavigationPopUps(); });
 }
 
 void MainFrame::DestroyPopUps() {
+    popUpDialogHook_.reset();
     delete eyeHeightPopUp_;
     delete fovPopUp_;
     delete movementSpeedPopUp_;

@@ -22,6 +22,7 @@ class DocumentPopUpHost;
 class EyeHeightPopUp;
 class FovPopUp;
 class MovementSpeedPopUp;
+class PopUpDialogHook;
 class QxData;
 class TimeScalePopUp;
 class IQxView;
@@ -245,6 +246,7 @@ private:
     FovPopUp* fovPopUp_ = nullptr;
     MovementSpeedPopUp* movementSpeedPopUp_ = nullptr;
     TimeScalePopUp* timeScalePopUp_ = nullptr;
+    std::unique_ptr<PopUpDialogHook> popUpDialogHook_;
     ToolPanel* backgroundPanel_ = nullptr;
     ToolPanel* presetsPanel_ = nullptr;
     ToolPanel* lightPanel_ = nullptr;

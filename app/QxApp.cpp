@@ -8,7 +8,6 @@
 #include <wx/evtloop.h>
 
 #include <wx/config.h>
-#include <wx/dialog.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -137,11 +136,6 @@ int QxApp::FilterEvent(wxEvent& event) {
             wxPostEvent(frame, help);
             return Event_Processed;
         }
-    } else if (type == wxEVT_SHOW) {
-        // A dialog opening closes the navigation pop-ups: they belong to the
-        // view under it, and a modal dialog would leave them stranded.
-        auto& show = static_cast<wxShowEvent&>(event);
-        if (show.IsShown() && wxDynamicCast(event.GetEventObject(), wxDialog)) frame->HideNavigationPopUps();
     } else if (type == wxEVT_ACTIVATE_APP) {
         frame->renderingPaused = !static_cast<wxActivateEvent&>(event).GetActive();
         return Event_Processed;
