@@ -407,9 +407,6 @@ void MainFrame::OnViewSize(wxSizeEvent& event) {
 // modal dialog does not start rendering again.
 void MainFrame::ResizeView() {
     if (!view_) return;
-    // The engine may remember a size its X window no longer has (see
-    // OnIdle); taking the real size first makes the resize below take effect.
-    if (Ogre::RenderWindow* window = view_->GetRenderWindow()) window->windowMovedOrResized();
     RenderingPause pause(renderingPaused);
     view_->NotifyResized();
 }

@@ -14,6 +14,7 @@ ToolPanel::ToolPanel(wxWindow* parent, wxWindowID id, const wxString& title, con
 }
 
 ToolPanel::~ToolPanel() {
+    if (waitingForParent_ && GetParent()) GetParent()->Unbind(wxEVT_SHOW, &ToolPanel::OnParentShown, this);
     if (setUp_)
         SaveState();
 }
@@ -42,8 +43,30 @@ void ToolPanel::Setup(const wxString& name, const wxRect& defaultRect, const wxS
         host_->RegisterPanel(name_, this, visible_, commandId_);
     RestorePlacement(defaultRect_, prefix, wxSize(std::max(minSize_.x, 0), std::max(minSize_.y, 0)), this,
                      IsResizablePanel());
-    Show(visible_ && !startHidden);
     setUp_ = true;
+    // A window manager ties a tool window to its frame (keeps it above the
+    // frame, places it where it asks) only when the frame is already mapped
+    // as it maps the tool window; before that the panel would stay a window
+    // of its own and drop behind the frame at the first raise. A panel set up
+    // before its frame is shown therefore waits for the frame.
+    wxWindow* parent = GetParent();
+    if (startHidden || !visible_ || !parent || parent->IsShown()) {
+        Show(visible_ && !startHidden);
+        return;
+    }
+    parent->Bind(wxEVT_SHOW, &ToolPanel::OnParentShown, this);
+    waitingForParent_ = true;
+}
+
+void ToolPanel::OnParentShown(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    GetParent()->Unbind(wxEVT_SHOW, &ToolPanel::OnParentShown, this);
+    waitingForParent_ = false;
+    // After the frame's own map request has reached the window manager.
+    CallAfter([this] {
+        if (IsPanelVisible() && !IsShown()) Show(true);
+    });
 }
 
 void ToolPanel::SaveState() {

@@ -60,6 +60,8 @@ protected:
     virtual void OnClose(wxCloseEvent& event);
 
 private:
+    // Shows a panel whose showing waited for its frame (see Setup).
+    void OnParentShown(wxShowEvent& event);
     // The host can be asked unless it is the parent and already being destroyed.
     IToolPanelHost* SafeHost() const;
 
@@ -70,4 +72,5 @@ private:
     int commandId_ = 0;
     mutable bool visible_ = true;  // copy of the host's flag (the flag itself without a host)
     bool setUp_ = false;
+    bool waitingForParent_ = false;
 };

@@ -243,8 +243,30 @@ void EmbeddedView::NotifyResized() {
     if (!navigator_.renderWindow) return;
     int width = 0, height = 0;
     wxPanel::GetClientSize(&width, &height);
-    navigator_.renderWindow->resize(std::max(width, 1), std::max(height, 1));
-    navigator_.renderWindow->windowMovedOrResized();
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const unsigned oldWidth = navigator_.renderWindow->getWidth(), oldHeight = navigator_.renderWindow->getHeight();
+    // The engine's window is a child X window of the panel, which X does not
+    // size with its parent. It is sized here on the engine's own connection
+    // and the server is waited for; then the engine takes the size for its
+    // viewports (and so the camera's aspect). Asking the engine to read the
+    // size back from the server instead (windowMovedOrResized) can read a
+    // size from before the change and shrink the window back to it.
+    void* xDisplay = nullptr;
+    unsigned long xWindow = 0;
+    navigator_.renderWindow->getCustomAttribute("XDISPLAY", &xDisplay);
+    navigator_.renderWindow->getCustomAttribute("WINDOW", &xWindow);
+    ResizeNativeWindow(xDisplay, xWindow, width, height);
+    navigator_.renderWindow->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // A resized window holds no picture until the next frame. While the
+    // rendering is paused (the program is not the active one, a dialog runs)
+    // no frame comes, and the view would show garbage or a stale copy of
+    // what lay there: the picture is drawn once more at the new size, without
+    // moving the camera.
+    const bool resized =
+        navigator_.renderWindow->getWidth() != oldWidth || navigator_.renderWindow->getHeight() != oldHeight;
+    if (resized && owner_.IsRenderingPaused() && !owner_.IsOpening() && !owner_.IsClosing() && SceneLoaded())
+        GetRenderingMan().RenderView(kMainViewport, false);
 }
 
 void EmbeddedView::OnEraseBackground(wxEraseEvent&) {}

@@ -1,0 +1,182 @@
+// The main frame behaving as a desktop window, in the test process on the
+// demo package: the render window follows every size of the view, keys the
+// view has no use for reach the menus, a modal dialog closes the navigation
+// pop-ups, and help without a PDF viewer says so.
+#include <OgreCamera.h>
+#include <OgreRenderTarget.h>
+#include <OgreViewport.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "EyeHeightPopUp.h"
+#include "IQxView.h"
+#include "MainFrame.h"
+#include "OpenFrameTest.h"
+#include "RenderingMan.h"
+#include "TempDirectory.h"
+
+namespace {
+
+constexpr const char* kMainViewport = "MainViewport";
+
+class DesktopFrameTest : public OpenFrameTest {
+protected:
+    // Lets the toolkit and the frame's idle handler catch up until `done`.
+    template <typename Done>
+    bool PumpUntil(Done done, int milliseconds = 3000) {
+        for (int waited = 0; waited < milliseconds; waited += 20) {
+            Pump();
+            wxTheApp->ProcessIdle();
+            if (done()) return true;
+            usleep(20000);
+        }
+        return done();
+    }
+
+    EyeHeightPopUp* EyeHeightPopUpOf() const {
+        for (wxWindow* child : frame_->GetChildren())
+            if (auto* popUp = dynamic_cast<EyeHeightPopUp*>(child)) return popUp;
+        return nullptr;
+    }
+};
+
+// The box around what the scene lights in a picture: the rows and columns
+// of which more than 2 % of the pixels are lit (a few stray pixels do not count).
+struct LitBox {
+    int left = 0, right = 0, bottom = 0, top = 0;
+    int Width() const { return right - left + 1; }
+    int Height() const { return top - bottom + 1; }
+};
+
+LitBox LitBoxOf(const std::vector<int>& brightness, unsigned width, unsigned height) {
+    std::vector<int> columns(width, 0), rows(height, 0);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            if (brightness[std::size_t(y) * width + x] > 48) ++columns[x], ++rows[y];
+    LitBox box{int(width), -1, int(height), -1};
+    for (unsigned x = 0; x < width; ++x)
+        if (columns[x] > 0.02 * height) box.left = std::min(box.left, int(x)), box.right = std::max(box.right, int(x));
+    for (unsigned y = 0; y < height; ++y)
+        if (rows[y] > 0.02 * width) box.bottom = std::min(box.bottom, int(y)), box.top = std::max(box.top, int(y));
+    return box;
+}
+
+// Every size of the frame (larger, smaller, as large as the screen) gives the
+// render window the view's client size at once, the viewport covers it and
+// the camera's aspect follows, so the picture is neither cut nor stretched.
+TEST_F(DesktopFrameTest, TheRenderWindowFollowsEverySizeOfTheView) {
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxSize sizes[] = {{1000, 700}, {400, 300}, {screen.width, screen.height}, {760, 560}};
+    Ogre::Viewport* viewport = GetRenderingMan().FindViewport(kMainViewport);
+    ASSERT_NE(viewport, nullptr);
+    Ogre::RenderTarget* target = viewport->getTarget();
+    double firstShare = 0, firstProportion = 0;
+    for (const wxSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        frame_->SetSize(screen.x, screen.y, size.x, size.y);
+        int width = 0, height = 0;
+        const bool followed = PumpUntil([&] {
+            frame_->view()->GetClientSize(width, height);
+            return width > 0 && target->getWidth() == unsigned(width) && target->getHeight() == unsigned(height);
+        });
+        ASSERT_TRUE(followed) << "render window " << target->getWidth() << "x" << target->getHeight() << ", view "
+                              << width << "x" << height;
+        EXPECT_LT(std::abs(width - size.x), 40) << "the view fills the frame's width";
+        EXPECT_EQ(viewport->getActualWidth(), width);
+        EXPECT_EQ(viewport->getActualHeight(), height);
+        EXPECT_NEAR(viewport->getCamera()->getAspectRatio(), double(width) / height, 1e-3);
+
+        // The picture is drawn at the new size and scales with it: the house
+        // and its plinth keep their share of the view's height and their
+        // proportions (a picture left at the old size, or stretched to the
+        // new one, changes both).
+        GetRenderingMan().RenderView(kMainViewport, false);
+        unsigned w = 0, h = 0;
+        const std::vector<int> brightness = ViewBrightness(w, h);
+        ASSERT_EQ(w, unsigned(width));
+        const LitBox box = LitBoxOf(brightness, w, h);
+        ASSERT_GT(box.right, box.left) << "nothing drawn";
+        const double shareOfHeight = double(box.Height()) / h, proportion = double(box.Width()) / box.Height();
+        std::printf("view %dx%d: scene box %dx%d, %.3f of the height, proportion %.3f\n", width, height,
+                    box.Width(), box.Height(), shareOfHeight, proportion);
+        if (firstShare == 0) {
+            firstShare = shareOfHeight;
+            firstProportion = proportion;
+            continue;
+        }
+        EXPECT_NEAR(shareOfHeight, firstShare, 0.05 * firstShare);
+        EXPECT_NEAR(proportion, firstProportion, 0.05 * firstProportion);
+    }
+}
+
+// With the view focused, Alt+letter and F10 open the frame's menus; the keys
+// the view steers with stay in the view.
+TEST_F(DesktopFrameTest, KeysTheViewDoesNotUseReachTheMenus) {
+    int menusOpened = 0;
+    frame_->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        ++menusOpened;
+        event.Skip();
+    });
+    wxWindow* view = frame_->view()->GetWindow();
+    wxUIActionSimulator input;
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+        bool opensMenu;
+    } cases[] = {{"Alt+F", 'F', wxMOD_ALT, true}, {"F10", WXK_F10, wxMOD_NONE, true}, {"W", 'W', wxMOD_NONE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A click into the view gives it the focus, as a person would.
+        input.MouseMove(view->ClientToScreen(wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2)));
+        PumpUntil([] { return false; }, 100);
+        input.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == view; })) << "the view has no focus";
+        menusOpened = 0;
+        input.Char(c.key, c.modifiers);
+        PumpUntil([&] { return menusOpened > 0; }, c.opensMenu ? 3000 : 500);
+        EXPECT_EQ(menusOpened > 0, c.opensMenu);
+        // Escape closes an open menu again.
+        input.Char(WXK_ESCAPE);
+        input.Char(WXK_ESCAPE);
+        PumpUntil([] { return false; }, 200);
+    }
+}
+
+// A modal dialog closes an open navigation pop-up; the help command on a
+// desktop without any PDF viewer says so and names the document.
+TEST_F(DesktopFrameTest, HelpWithoutAViewerNamesTheFileAndClosesThePopUps) {
+    // An empty desktop: no application is registered for any type.
+    TempDirectory empty;
+    setenv("XDG_DATA_HOME", empty.path().c_str(), 1);
+    setenv("XDG_DATA_DIRS", empty.path().c_str(), 1);
+
+    frame_->OnStatusFieldClicked(1);
+    EyeHeightPopUp* popUp = EyeHeightPopUpOf();
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return popUp->IsShown(); }));
+
+    wxCommandEvent help(wxEVT_MENU, MainFrame::kIdHelp);
+    frame_->GetEventHandler()->ProcessEvent(help);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_NE(boxes_.shown[0].find("docs/help/help.pdf"), std::string::npos) << boxes_.shown[0];
+    EXPECT_NE(boxes_.shown[0].find("No application"), std::string::npos) << boxes_.shown[0];
+    EXPECT_FALSE(popUp->IsShown()) << "the pop-up stayed open under the dialog";
+    boxes_.shown.clear();
+}
+
+}  // namespace
