@@ -11,6 +11,32 @@ ToolPanel::ToolPanel(wxWindow* parent, wxWindowID id, const wxString& title, con
                      const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style) {
     Bind(wxEVT_CLOSE_WINDOW, &ToolPanel::OnClose, this);
+    Bind(wxEVT_MOVE, &ToolPanel::OnMoved, this);
+}
+
+// Where the program itself puts the panel is where it is wanted.
+void ToolPanel::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    if (x != wxDefaultCoord) wantedPosition_.x = x;
+    if (y != wxDefaultCoord) wantedPosition_.y = y;
+    wxFrame::DoSetSize(x, y, width, height, sizeFlags);
+}
+
+// A window manager may place a tool window by its own rules when it first
+// maps it (at 0, 0, or where there is room), whatever position was asked
+// for. The first places it reports are put right with a move of the mapped
+// window, which window managers honour; a few tries at most, so that a
+// manager that insists is not fought with.
+void ToolPanel::OnMoved(wxMoveEvent& event) {
+    event.Skip();
+    if (placementTries_ <= 0 || !IsShown()) return;
+    if (GetPosition() == wantedPosition_) {
+        placementTries_ = 0;
+        return;
+    }
+    --placementTries_;
+    CallAfter([this] {
+        if (GetPosition() != wantedPosition_) Move(wantedPosition_);
+    });
 }
 
 ToolPanel::~ToolPanel() {
@@ -43,6 +69,8 @@ void ToolPanel::Setup(const wxString& name, const wxRect& defaultRect, const wxS
         host_->RegisterPanel(name_, this, visible_, commandId_);
     RestorePlacement(defaultRect_, prefix, wxSize(std::max(minSize_.x, 0), std::max(minSize_.y, 0)), this,
                      IsResizablePanel());
+    wantedPosition_ = GetPosition();
+    placementTries_ = kPlacementTries;
     setUp_ = true;
     // A window manager ties a tool window to its frame (keeps it above the
     // frame, places it where it asks) only when the frame is already mapped

@@ -54,6 +54,8 @@ public:
     bool IsResizablePanel() const { return HasFlag(wxRESIZE_BORDER); }
 
 protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags = wxSIZE_AUTO) override;
+
     // Close box: hide the panel and clear its visible flag, so that the
     // Window item and the toolbar show it unchecked. A close that cannot be
     // vetoed is let through.
@@ -62,6 +64,8 @@ protected:
 private:
     // Shows a panel whose showing waited for its frame (see Setup).
     void OnParentShown(wxShowEvent& event);
+    // Puts the panel where Setup placed it when the window manager put it elsewhere.
+    void OnMoved(wxMoveEvent& event);
     // The host can be asked unless it is the parent and already being destroyed.
     IToolPanelHost* SafeHost() const;
 
@@ -73,4 +77,7 @@ private:
     mutable bool visible_ = true;  // copy of the host's flag (the flag itself without a host)
     bool setUp_ = false;
     bool waitingForParent_ = false;
+    static constexpr int kPlacementTries = 3;
+    wxPoint wantedPosition_;
+    int placementTries_ = 0;
 };

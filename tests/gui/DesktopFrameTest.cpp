@@ -3,6 +3,7 @@
 // view has no use for reach the menus, a modal dialog closes the navigation
 // pop-ups, and help without a PDF viewer says so.
 #include <OgreCamera.h>
+#include <OgreSceneNode.h>
 #include <OgreRenderTarget.h>
 #include <OgreViewport.h>
 
@@ -26,7 +27,10 @@
 #include "IQxView.h"
 #include "MainFrame.h"
 #include "OpenFrameTest.h"
+#include "QxData.h"
+#include "RayTrace.h"
 #include "RenderingMan.h"
+#include "SceneConstants.h"
 #include "TempDirectory.h"
 
 namespace {
@@ -177,6 +181,78 @@ TEST_F(DesktopFrameTest, HelpWithoutAViewerNamesTheFileAndClosesThePopUps) {
     EXPECT_NE(boxes_.shown[0].find("No application"), std::string::npos) << boxes_.shown[0];
     EXPECT_FALSE(popUp->IsShown()) << "the pop-up stayed open under the dialog";
     boxes_.shown.clear();
+}
+
+// The surfaces straight below (x, z), from the top down.
+std::vector<double> SurfacesBelow(RayTrace& rays, const CollisionSlot& slot, double x, double top, double z) {
+    std::vector<double> heights;
+    double y = top;
+    float distance = 0;
+    while (heights.size() < 16 && rays.Intersect(Vec3{0, -1, 0}, Vec3{x, y, z}, slot, &distance)) {
+        heights.push_back(y - distance);
+        y -= distance + 1e-3;
+    }
+    return heights;
+}
+
+// Walking on the demo's upper floor where the sloping roof comes down low: a
+// jump stops HitDepth under the roof and comes down on the same floor (it
+// used to pass through the roof and land on top of it).
+TEST_F(DesktopFrameTest, AJumpUnderTheRoofComesDownOnTheSameFloor) {
+    QxData& document = *frame_->document();
+    ObjectSet* set = document.CurrentSet();
+    ASSERT_TRUE(set && set->collision.IsReady());
+    const double eye = document.settings().current.eyeHeight;
+    const double hitDepth = GetSceneConstants().hitDepth;
+    const double jumpHeight = frame_->view()->GetMoveSpeed() / 2.0;  // v² / 2a with a = v
+    const Ogre::AxisAlignedBox bounds = frame_->SceneBounds();
+    const double ground = bounds.getMinimum().y;
+
+    // A place on an upper floor with a ceiling low enough for a jump to reach.
+    RayTrace rays;
+    bool found = false;
+    Vec3 spot;
+    double floor = 0, ceiling = 0;
+    for (double x = bounds.getMinimum().x; x < bounds.getMaximum().x && !found; x += 0.25)
+        for (double z = bounds.getMinimum().z; z < bounds.getMaximum().z && !found; z += 0.25) {
+            const std::vector<double> surfaces = SurfacesBelow(rays, set->collision, x, bounds.getMaximum().y + 1, z);
+            for (std::size_t i = 1; i + 1 < surfaces.size(); ++i) {
+                const double headroom = surfaces[i - 1] - surfaces[i];
+                if (surfaces[i] - ground > 2 && headroom > eye + hitDepth + 0.1 && headroom < eye + 0.6 * jumpHeight &&
+                    surfaces[i] - surfaces[i + 1] > 0.1) {
+                    spot = Vec3{x, surfaces[i] + eye, z};
+                    floor = surfaces[i];
+                    ceiling = surfaces[i - 1];
+                    found = true;
+                    break;
+                }
+            }
+        }
+    ASSERT_TRUE(found) << "no place under a low ceiling on an upper floor";
+    std::printf("jump at (%.2f, %.2f): floor %.3f, ceiling %.3f, eye %.2f, jump %.2f\n", spot.x, spot.z, floor,
+                ceiling, eye, jumpHeight);
+
+    document.settings().moveMode = 1;
+    document.camera()->getParentSceneNode()->setPosition(float(spot.x), float(spot.y), float(spot.z));
+    auto run = [&](double seconds, double& highest) {
+        for (int i = 0; i < int(seconds / 0.03); ++i) {
+            frame_->view()->RenderFrame();  // navigation only: rendering is paused
+            highest = std::max(highest, double(document.camera()->getDerivedPosition().y));
+            usleep(30000);
+        }
+    };
+    double highest = -1e9;
+    run(1.0, highest);
+    ASSERT_NEAR(document.camera()->getDerivedPosition().y, floor + eye, 0.01) << "not standing on the floor";
+
+    wxKeyEvent space(wxEVT_KEY_DOWN);
+    space.m_keyCode = WXK_SPACE;
+    frame_->view()->HandleKey(space);
+    highest = -1e9;
+    run(3.0, highest);
+    EXPECT_GT(highest, floor + eye + 0.05) << "the jump did not rise";
+    EXPECT_LE(highest, ceiling - hitDepth + 1e-3) << "the eye rose into the roof";
+    EXPECT_NEAR(document.camera()->getDerivedPosition().y, floor + eye, 0.01) << "did not land on the same floor";
 }
 
 }  // namespace

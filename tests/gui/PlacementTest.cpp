@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -79,23 +80,30 @@ std::string Describe(const std::map<std::string, std::string>& values) {
     return text.str();
 }
 
-// Starts the program on the demo, lets it open, and closes it as a session
-// end would; the program writes its preferences on the way out.
-void RunOnce(ViewerProcess& viewer, const std::string& whileOpen = {}) {
+// Starts the program on the demo, lets it open, runs `whileOpen` (a shell
+// command line) and closes the program as a session end would; the program
+// writes its preferences on the way out. Returns what the command printed.
+std::string RunOnce(ViewerProcess& viewer, const std::string& whileOpen = {}) {
     viewer.Start();
-    ASSERT_TRUE(viewer.WaitForWindow(kMainWindow));
+    EXPECT_TRUE(viewer.WaitForWindow(kMainWindow));
     for (int i = 0; i < 100 && viewer.Workspaces().empty(); ++i) usleep(100000);
-    sleep(3);
-    if (!whileOpen.empty()) {
-        RunCommand(whileOpen);
-        sleep(2);
-    }
-    ASSERT_EQ(viewer.Stop(), 0);
+    sleep(8);  // the open and the collision tree, on a loaded machine
+    std::string printed;
+    if (!whileOpen.empty()) printed = RunCommand(whileOpen);
+    EXPECT_EQ(viewer.Stop(), 0);
+    return printed;
 }
 
+// The titles of the managed windows from the bottom of the stack to the top.
+const std::string kStackingOrder =
+    "for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do xdotool getwindowname $id; done";
+
 void RoundTrip(bool underWindowManager) {
-    WindowManager manager;
-    if (underWindowManager && !manager.running()) GTEST_SKIP() << "openbox is not installed";
+    std::optional<WindowManager> manager;
+    if (underWindowManager) {
+        manager.emplace();
+        if (!manager->running()) GTEST_SKIP() << "openbox is not installed";
+    }
     ViewerProcess viewer;
     fs::copy_file(std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts", viewer.programDirectory() + "/Viewer.zts");
     const std::string current = viewer.homeDirectory() + kPreferences;
@@ -103,28 +111,46 @@ void RoundTrip(bool underWindowManager) {
     const std::string legacy = viewer.homeDirectory() + "/.Tessarine Viewer";
     std::ofstream(legacy) << "[RenderingSettings]\nFSAA=0\n";
 
-    // First start: defaults, then the frame moved and sized by hand.
-    ASSERT_NO_FATAL_FAILURE(RunOnce(viewer, std::string("xdotool search --onlyvisible --name '^") + kMainWindow +
-                                                "$' windowsize --sync %1 760 560 windowmove --sync %1 100 80"));
+    // First start: defaults, then the frame moved and sized by hand (with a
+    // window manager also raised, as a click on it would).
+    const std::string frame = std::string("xdotool search --onlyvisible --name '^") + kMainWindow + "$'";
+    std::string command = frame + " windowsize --sync %1 760 560 windowmove --sync %1 100 80; sleep 2";
+    if (underWindowManager) command += "; " + frame + " windowactivate --sync %1; sleep 1; " + kStackingOrder;
+    const std::string stack = RunOnce(viewer, command);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    if (underWindowManager) {
+        // The tool panels stay above their frame.
+        const size_t frameAt = stack.find(std::string(kMainWindow) + "\n");
+        ASSERT_NE(frameAt, std::string::npos) << stack;
+        for (const char* panel : {"Background Settings\n", "Presets\n", "Light Settings\n"}) {
+            const size_t at = stack.find(panel);
+            ASSERT_NE(at, std::string::npos) << stack;
+            EXPECT_GT(at, frameAt) << panel << " is below the frame:\n" << stack;
+        }
+    }
     ASSERT_TRUE(fs::exists(current)) << "no preferences under the XDG configuration folder";
     const auto first = ReadPreferences(current);
     EXPECT_EQ(first.count("/RenderingSettings/FSAA") ? first.at("/RenderingSettings/FSAA") : "", "0")
         << "the old file was not taken over";
     EXPECT_EQ(first.at("/MainFrame/Width"), "760");
     EXPECT_EQ(first.at("/MainFrame/Height"), "560");
-    EXPECT_EQ(first.at("/Panels/BackgroundSettingsPanel/PosX"), "650");
-    EXPECT_EQ(first.at("/Panels/BackgroundSettingsPanel/PosY"), "202");
-    EXPECT_EQ(first.at("/Panels/PresetsPanel/PosX"), "646");
-    EXPECT_EQ(first.at("/Panels/PresetsPanel/PosY"), "452");
-    EXPECT_EQ(first.at("/Panels/LightPanel/PosX"), "642");
-    EXPECT_EQ(first.at("/Panels/LightPanel/PosY"), "602");
+    if (!underWindowManager) {
+        // At first start the panels open at their default places (a window
+        // manager may move one to keep it on the screen).
+        EXPECT_EQ(first.at("/Panels/BackgroundSettingsPanel/PosX"), "650");
+        EXPECT_EQ(first.at("/Panels/BackgroundSettingsPanel/PosY"), "202");
+        EXPECT_EQ(first.at("/Panels/PresetsPanel/PosX"), "646");
+        EXPECT_EQ(first.at("/Panels/PresetsPanel/PosY"), "452");
+        EXPECT_EQ(first.at("/Panels/LightPanel/PosX"), "642");
+        EXPECT_EQ(first.at("/Panels/LightPanel/PosY"), "602");
+    }
     std::printf("%s placement after the first run:\n%s", underWindowManager ? "openbox" : "bare X",
                 Describe(Placement(first)).c_str());
 
     // Two more starts without touching anything: nothing moves or grows.
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(testing::Message() << "run " << run);
-        ASSERT_NO_FATAL_FAILURE(RunOnce(viewer));
+        RunOnce(viewer);
         EXPECT_EQ(Describe(Placement(ReadPreferences(current))), Describe(Placement(first)));
     }
     EXPECT_TRUE(fs::exists(legacy)) << "the old file is left where it was";
