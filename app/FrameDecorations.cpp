@@ -1,18 +1,24 @@
 #include "FrameDecorations.h"
 
-#include <algorithm>
-
-#include <gtk/gtk.h>
-
 #include <wx/toplevel.h>
 
+namespace {
+
+// The toolkit keeps the decorations the window manager reported as a
+// protected member; its own size arithmetic (outer size = window size +
+// decorations) uses it, so the same value gives sizes consistent with what
+// the toolkit reports, also while a resize is still on its way.
+struct DecorationsAccess : wxTopLevelWindow {
+    static wxSize Of(const wxTopLevelWindow& window) {
+        const auto& decorations = window.*(&DecorationsAccess::m_decorSize);
+        return wxSize(decorations.left + decorations.right, decorations.top + decorations.bottom);
+    }
+};
+
+}  // namespace
+
 wxSize WindowManagerDecorations(wxTopLevelWindow* window) {
-    GtkWidget* widget = window ? window->GetHandle() : nullptr;
-    if (!widget || !GTK_IS_WINDOW(widget)) return wxSize(0, 0);
-    int width = 0, height = 0;
-    gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
-    const wxSize outer = window->GetSize();
-    return wxSize(std::max(outer.x - width, 0), std::max(outer.y - height, 0));
+    return window ? DecorationsAccess::Of(*window) : wxSize(0, 0);
 }
 
 wxRect UndecoratedRect(wxTopLevelWindow* window, const wxRect& outerRect) {
