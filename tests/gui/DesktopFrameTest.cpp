@@ -255,4 +255,89 @@ TEST_F(DesktopFrameTest, AJumpUnderTheRoofComesDownOnTheSameFloor) {
     EXPECT_NEAR(document.camera()->getDerivedPosition().y, floor + eye, 0.01) << "did not land on the same floor";
 }
 
+// Shift-walking out through an outer wall of the upper floor where the roof
+// comes down outside below the eye: the walker passes the eaves and comes
+// down on the ground outside (it used to step onto the roof).
+TEST_F(DesktopFrameTest, ShiftWalkingOutUnderTheEavesEndsOnTheGround) {
+    QxData& document = *frame_->document();
+    ObjectSet* set = document.CurrentSet();
+    ASSERT_TRUE(set && set->collision.IsReady());
+    const double eye = document.settings().current.eyeHeight;
+    const Ogre::AxisAlignedBox bounds = frame_->SceneBounds();
+    const double ground = bounds.getMinimum().y, top = bounds.getMaximum().y + 1;
+    RayTrace rays;
+
+    // An upper-floor place, a direction with an outer wall close ahead, and
+    // beyond the wall a roof surface just under the eye and nothing else until
+    // the ground.
+    bool found = false;
+    Vec3 start, direction;
+    double outsideGround = 0, eaves = 0, walk = 0;
+    for (double x = bounds.getMinimum().x; x < bounds.getMaximum().x && !found; x += 0.5)
+        for (double z = bounds.getMinimum().z; z < bounds.getMaximum().z && !found; z += 0.5) {
+            const std::vector<double> here = SurfacesBelow(rays, set->collision, x, top, z);
+            for (std::size_t i = 1; i < here.size() && !found; ++i) {
+                const double floor = here[i];
+                if (floor - ground < 2 || here[i - 1] - floor < eye + 0.3) continue;
+                const Vec3 eyePoint{x, floor + eye, z};
+                for (const Vec3& d : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}}) {
+                    float wall = 0;
+                    if (!rays.Intersect(d, eyePoint, set->collision, &wall) || wall > 2.5) continue;
+                    const Vec3 beyond = eyePoint + d * (wall + 0.5);
+                    const std::vector<double> outside = SurfacesBelow(rays, set->collision, beyond.x, eyePoint.y, beyond.z);
+                    if (outside.size() < 2 || eyePoint.y - outside.front() > 0.5 * eye) continue;  // no eaves within a step
+                    if (outside.back() > floor - 2) continue;  // not open down to the ground
+                    // Only the roof (top and underside) between the eye and well below the floor.
+                    bool open = outside.front() > floor + 0.3;
+                    for (std::size_t k = 1; k < outside.size(); ++k)
+                        if (outside[k] > floor - 1 && outside[k] < outside.front() - 0.5) open = false;
+                    if (!open) continue;
+                    start = eyePoint;
+                    direction = d;
+                    outsideGround = outside.back();
+                    eaves = outside.front();
+                    walk = wall + 0.5;
+                    found = true;
+                    break;
+                }
+            }
+        }
+    if (!found) GTEST_SKIP() << "the demo has no eaves under an upper-floor eye";
+    std::printf("walk %.2f out from (%.2f, %.2f, %.2f) towards (%.0f, %.0f); eaves %.3f, ground outside %.3f\n",
+                walk, start.x, start.y, start.z, direction.x, direction.z, eaves, outsideGround);
+
+    document.settings().moveMode = 1;
+    Ogre::SceneNode* node = document.camera()->getParentSceneNode();
+    node->setPosition(float(start.x), float(start.y), float(start.z));
+    // Facing along the direction: the camera looks down its negative Z axis.
+    node->setOrientation(Ogre::Vector3::NEGATIVE_UNIT_Z.getRotationTo(
+        Ogre::Vector3(float(direction.x), 0, float(direction.z))));
+    auto run = [&](double seconds) {
+        for (int i = 0; i < int(seconds / 0.03); ++i) {
+            frame_->view()->RenderFrame();
+            usleep(30000);
+        }
+    };
+    run(0.5);
+
+    wxWindow* view = frame_->view()->GetWindow();
+    wxUIActionSimulator input;
+    input.MouseMove(view->ClientToScreen(wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2)));
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == view; }));
+    // Until the eye is just past the wall, under the eaves.
+    input.KeyDown(WXK_SHIFT);
+    input.KeyDown('W');
+    run(walk / frame_->view()->GetMoveSpeed());
+    input.KeyUp('W');
+    input.KeyUp(WXK_SHIFT);
+    Pump();
+    run(3.0);
+    const Ogre::Vector3 end = document.camera()->getDerivedPosition();
+    std::printf("ended at (%.2f, %.2f, %.2f)\n", end.x, end.y, end.z);
+    EXPECT_GT(Ogre::Vector2(end.x - float(start.x), end.z - float(start.z)).length(), walk - 0.3) << "did not walk out";
+    EXPECT_LT(end.y, eaves) << "stayed up, on the roof";
+    EXPECT_GE(end.y, outsideGround + eye - 0.01) << "fell below the ground's eye height";
+}
+
 }  // namespace
