@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/config.h>
+#include <wx/time.h>
 
 #include "IToolPanelHost.h"
 #include "WindowPlacement.h"
@@ -23,19 +24,25 @@ void ToolPanel::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
 
 // A window manager may place a tool window by its own rules when it first
 // maps it (at 0, 0, or where there is room), whatever position was asked
-// for. The first places it reports are put right with a move of the mapped
-// window, which window managers honour; a few tries at most, so that a
-// manager that insists is not fought with.
+// for, and may report more than one place while it does. For the first
+// seconds after the panel is shown, a place other than the wanted one is put
+// right with a move of the mapped window, which window managers honour; a
+// few moves at most, so that a manager that insists is not fought with.
 void ToolPanel::OnMoved(wxMoveEvent& event) {
     event.Skip();
-    if (placementTries_ <= 0 || !IsShown()) return;
-    if (GetPosition() == wantedPosition_) {
+    if (placementTries_ <= 0 || !IsShown() || correctionPending_) return;
+    if (shownAt_ == 0) shownAt_ = wxGetLocalTimeMillis();
+    if (wxGetLocalTimeMillis() - shownAt_ > kPlacementWindowMs) {
         placementTries_ = 0;
         return;
     }
-    --placementTries_;
+    if (GetPosition() == wantedPosition_) return;
+    correctionPending_ = true;
     CallAfter([this] {
-        if (GetPosition() != wantedPosition_) Move(wantedPosition_);
+        correctionPending_ = false;
+        if (GetPosition() == wantedPosition_ || placementTries_ <= 0) return;
+        --placementTries_;
+        Move(wantedPosition_);
     });
 }
 

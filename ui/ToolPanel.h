@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/longlong.h>
 
 class IToolPanelHost;
 
@@ -78,6 +79,9 @@ private:
     bool setUp_ = false;
     bool waitingForParent_ = false;
     static constexpr int kPlacementTries = 3;
+    static constexpr int kPlacementWindowMs = 5000;
     wxPoint wantedPosition_;
     int placementTries_ = 0;
+    bool correctionPending_ = false;
+    wxLongLong shownAt_ = 0;
 };
