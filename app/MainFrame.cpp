@@ -32,6 +32,9 @@
 #include "PresetPlayer.h"
 #include "DocumentPopUpHost.h"
 #include "EyeHeightPopUp.h"
+#include "FrameDecorations.h"
+#include "HelpDocument.h"
+#include "PopUpDialogHook.h"
 #include "FovPopUp.h"
 #include "LocationDialog.h"
 #include "MovementSpeedPopUp.h"
@@ -183,6 +186,8 @@ MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultP
     if (config->Read(StoreKey(kMarginTimeKey), &seconds))
         presetSettings.keyFramesPresetMarginTime = static_cast<float>(seconds);
     RestoreFramePlacement(kFrameDefaultRect, kFramePlacementPrefix, this, kFrameMinimumSize);
+    // The stored size is without decorations (see FrameDecorations.h).
+    if (WindowManagerDecorations(this) != wxSize(0, 0)) SetSize(DecoratedRect(this, GetRect()));
     // Not shown yet, so the rectangle is the restored one even when the
     // frame is to be maximised.
     normalRect_ = previousNormalRect_ = GetRect();
@@ -424,9 +429,6 @@ void MainFrame::OnViewSize(wxSizeEvent& event) {
 // modal dialog does not start rendering again.
 void MainFrame::ResizeView() {
     if (!view_) return;
-    // The engine may remember a size its X window no longer has (see
-    // OnIdle); taking the real size first makes the resize below take effect.
-    if (Ogre::RenderWindow* window = view_->GetRenderWindow()) window->windowMovedOrResized();
     RenderingPause pause(renderingPaused);
     view_->NotifyResized();
 }
@@ -472,7 +474,7 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event) {
                   static_cast<double>(presetSettings.viewPresetTransitionTime));
     config->Write(StoreKey(kMarginTimeKey),
                   static_cast<double>(presetSettings.keyFramesPresetMarginTime));
-    SaveFramePlacement(kFramePlacementPrefix, this, normalRect_);
+    SaveFramePlacement(kFramePlacementPrefix, this, UndecoratedRect(this, normalRect_));
     config->Flush();
     closing = true;
     Destroy();
@@ -486,7 +488,26 @@ void MainFrame::OnHideDialogs(wxCommandEvent&) {
 }
 
 void MainFrame::OnHelp(wxCommandEvent&) {
-    wxLaunchDefaultApplication(wxString::FromUTF8(ProgramDirectory()) + "docs/help/help.pdf");
+    const std::string path = ProgramDirectory() + "docs/help/help.pdf";
+    std::string detail;
+    const HelpOpenResult result = OpenHelpDocument(path, detail);
+    if (result == HelpOpenResult::Opened) return;
+    wxString message;
+    switch (result) {
+        case HelpOpenResult::Missing: message = _("The help document was not found:"); break;
+        case HelpOpenResult::NoViewer: message = _("No application to show the help document is installed. The document is:"); break;
+        default: message = _("The help document could not be opened:"); break;
+    }
+    message += "\n" + wxString::FromUTF8(path);
+    if (!detail.empty()) message += "\n\n" + wxString::FromUTF8(detail);
+    LogError("MainFrame", __LINE__, "MainFrame::OnHelp", message);
+    RenderingPause pause(renderingPaused);
+    ShowMessageBox(message, "Message", wxOK | wxICON_INFORMATION | wxCENTRE, this);
+}
+
+void MainFrame::HideNavigationPopUps() {
+    for (wxWindow* popUp : std::initializer_list<wxWindow*>{eyeHeightPopUp_, fovPopUp_, movementSpeedPopUp_, timeScalePopUp_})
+        if (popUp && popUp->IsShown()) popUp->Hide();
 }
 
 void MainFrame::OnAbout(wxCommandEvent&) {
@@ -900,9 +921,9 @@ void MainFrame::OnCapture(wxCommandEvent&) {
     int width = 0, height = 0;
     if (!settings.GetCaptureSettings(filter, width, height)) return;
 
-    // No overwrite prompt: an existing file is replaced.
+    // An existing file is replaced only when the user says so.
     wxFileDialog save(this, _("Save an image file"), wxConfigBase::Get()->Read("/Dirs/Capture", wxString()),
-                      wxEmptyString, filter, wxFD_SAVE);
+                      wxEmptyString, filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (save.ShowModal() != wxID_OK) return;
 
     LongOperation busy(*this);
@@ -941,9 +962,11 @@ void MainFrame::CreatePopUps() {
     fovPopUp_ = new FovPopUp(this, *popUpHost_);
     movementSpeedPopUp_ = new MovementSpeedPopUp(this, *popUpHost_);
     timeScalePopUp_ = new TimeScalePopUp(this, *popUpHost_);
+    popUpDialogHook_ = std::make_unique<PopUpDialogHook>([this] { HideNavigationPopUps(); });
 }
 
 void MainFrame::DestroyPopUps() {
+    popUpDialogHook_.reset();
     delete eyeHeightPopUp_;
     delete fovPopUp_;
     delete movementSpeedPopUp_;

@@ -23,6 +23,7 @@ class DocumentPopUpHost;
 class EyeHeightPopUp;
 class FovPopUp;
 class MovementSpeedPopUp;
+class PopUpDialogHook;
 class QxData;
 class TimeScalePopUp;
 class IQxView;
@@ -85,6 +86,8 @@ public:
     void CloseDocument();
 
     void ApplyPanelVisibility();
+    // Closes any shown navigation pop-up (a dialog is opening).
+    void HideNavigationPopUps();
     void EnableWindows(bool enable) override;
     // Writes status-line fields 1 to 7 from the document and the render
     // window's statistics; does nothing without an open document.
@@ -255,6 +258,7 @@ private:
     FovPopUp* fovPopUp_ = nullptr;
     MovementSpeedPopUp* movementSpeedPopUp_ = nullptr;
     TimeScalePopUp* timeScalePopUp_ = nullptr;
+    std::unique_ptr<PopUpDialogHook> popUpDialogHook_;
     ToolPanel* backgroundPanel_ = nullptr;
     ToolPanel* presetsPanel_ = nullptr;
     ToolPanel* lightPanel_ = nullptr;

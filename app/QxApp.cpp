@@ -8,6 +8,7 @@
 #include <wx/evtloop.h>
 
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
@@ -21,6 +22,7 @@
 #include "MessageBox.h"
 #include "ModalDialogCounter.h"
 #include "Diagnostics.h"
+#include "PreferencesLocation.h"
 #include "Translation.h"
 #include "WorkspaceFiles.h"
 
@@ -55,6 +57,17 @@ void CloseOnSignal(int) {
 
 }  // namespace
 
+// Preferences go to the XDG configuration folder; a file an earlier version
+// left in the home folder is taken over the first time.
+void QxApp::UseXdgPreferences() {
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    const PreferencesFiles files =
+        LocatePreferences(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), GetAppName().utf8_string());
+    AdoptLegacyPreferences(files);
+    delete wxConfigBase::Set(new wxFileConfig(GetAppName(), GetVendorName(), wxString::FromUTF8(files.current),
+                                              wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+}
+
 QxApp::QxApp() { locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT); }
 
 QxApp::~QxApp() = default;
@@ -70,6 +83,7 @@ bool QxApp::OnInit() {
 
     SetVendorName(kVendorName);
     SetAppName(wxString(kProductName) + " Viewer");
+    UseXdgPreferences();
 
     if (wxGetKeyState(WXK_F7)) {
         ExportLogArchive(true);

@@ -39,6 +39,8 @@ protected:
     MainFrame* CreateMainFrame();
 
 private:
+    void UseXdgPreferences();
+
     MainFrame* mainFrame_ = nullptr;
     std::unique_ptr<ModalDialogCounter> modalDialogs_;
 };

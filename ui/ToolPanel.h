@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/longlong.h>
 
 class IToolPanelHost;
 
@@ -54,12 +55,18 @@ public:
     bool IsResizablePanel() const { return HasFlag(wxRESIZE_BORDER); }
 
 protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags = wxSIZE_AUTO) override;
+
     // Close box: hide the panel and clear its visible flag, so that the
     // Window item and the toolbar show it unchecked. A close that cannot be
     // vetoed is let through.
     virtual void OnClose(wxCloseEvent& event);
 
 private:
+    // Shows a panel whose showing waited for its frame (see Setup).
+    void OnParentShown(wxShowEvent& event);
+    // Puts the panel where Setup placed it when the window manager put it elsewhere.
+    void OnMoved(wxMoveEvent& event);
     // The host can be asked unless it is the parent and already being destroyed.
     IToolPanelHost* SafeHost() const;
 
@@ -70,4 +77,11 @@ private:
     int commandId_ = 0;
     mutable bool visible_ = true;  // copy of the host's flag (the flag itself without a host)
     bool setUp_ = false;
+    bool waitingForParent_ = false;
+    static constexpr int kPlacementTries = 3;
+    static constexpr int kPlacementWindowMs = 5000;
+    wxPoint wantedPosition_;
+    int placementTries_ = 0;
+    bool correctionPending_ = false;
+    wxLongLong shownAt_ = 0;
 };

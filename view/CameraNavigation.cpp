@@ -12,6 +12,13 @@ constexpr double kMaxPolar = 3.1405928;
 constexpr double kStill = 1e-10;
 constexpr float kFloorLimit = 3.4028235e37f;
 constexpr double kRestTolerance = 1e-6;  // relative; a few float ulps
+// Surfaces stacked above the reachable floor (roof over slab over floor) are
+// skipped one probe each; more than this many is no floor one can reach.
+constexpr int kMaxFloorProbes = 8;
+
+// How far below a skipped surface the next floor probe starts, so that the
+// single-precision ray does not find the same surface again.
+double FloorProbeClearance(double y) { return 1e-4 * std::max(1.0, std::abs(y)); }
 
 double ClampPitch(double p, const Vec3& viewDirection) {
   const double alpha = viewDirection.AngleTo(Vec3{0, 1, 0});
@@ -127,8 +134,20 @@ NavigationStep ComputeNavigation(const NavigationFrame& frame, NavigatorState& s
         M = set.hitDepth <= h ? M.Normalised() * (h - set.hitDepth) : Vec3{};
       }
     }
-    const float f = probes.FloorProbe(P, M);
-    const double floorY = P.y + M.y - f;
+    // The floor is the highest surface under the eye that a person could
+    // step onto: at most half the eye height above the feet. Anything higher
+    // (a roof's eaves, the slab above a stair, a table top) is something the
+    // eye has passed into or beside, and the floor lies further down.
+    const double highestStep = P.y - 0.5 * set.eyeHeight;
+    Vec3 probeMove = M;
+    float f = probes.FloorProbe(P, probeMove);
+    double floorY = P.y + probeMove.y - f;
+    for (int i = 0; i < kMaxFloorProbes && f < kFloorLimit && floorY > highestStep; ++i) {
+      probeMove.y = floorY - P.y - FloorProbeClearance(floorY);
+      f = probes.FloorProbe(P, probeMove);
+      floorY = P.y + probeMove.y - f;
+    }
+    if (f < kFloorLimit && floorY > highestStep) f = kNoHit;  // nothing to stand on within reach
     if (f < kFloorLimit) {
       state.fallSpeed += static_cast<float>(state.fallAcceleration * dt);
       M.y -= state.fallSpeed * dt;
@@ -136,13 +155,24 @@ NavigationStep ComputeNavigation(const NavigationFrame& frame, NavigatorState& s
       state.fallSpeed = 0.0f;
     }
     T = P + M;
-    if (set.eyeHeight > T.y - floorY) {
+    if (f < kFloorLimit && set.eyeHeight > T.y - floorY) {
       T.y = floorY + set.eyeHeight;
       // Resting on the floor, the single-precision ray distance can put the
       // eye an ulp off its last height every frame; without this dead band a
       // walker standing still would never get a still frame.
       if (std::abs(T.y - P.y) <= kRestTolerance * std::max(1.0, std::abs(P.y))) T.y = P.y;
       state.fallSpeed = 0.0f;
+    }
+    // Rising (a jump, Page Up, a step up) stops HitDepth below a ceiling.
+    if (T.y > P.y) {
+      const float c = probes.CeilingProbe(P, M);
+      if (c < kFloorLimit) {
+        const double highest = P.y + c - set.hitDepth;
+        if (T.y > highest) {
+          T.y = std::max(P.y, highest);
+          state.fallSpeed = std::max(state.fallSpeed, 0.0f);
+        }
+      }
     }
   }
 

@@ -1,5 +1,6 @@
 #include "CameraNavigationHost.h"
 
+#include "CeilingProbe.h"
 #include "FloorProbe.h"
 #include "WallProbe.h"
 
@@ -45,4 +46,8 @@ float CameraNavigationHost::WallProbe(const Vec3& cameraPosition, const Vec3& mo
 
 float CameraNavigationHost::FloorProbe(const Vec3& cameraPosition, const Vec3& move) {
   return ::FloorProbe(rays_, SceneOf(CurrentCollision()), cameraPosition, move);
+}
+
+float CameraNavigationHost::CeilingProbe(const Vec3& cameraPosition, const Vec3& move) {
+  return ::CeilingProbe(rays_, SceneOf(CurrentCollision()), cameraPosition, move);
 }

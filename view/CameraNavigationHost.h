@@ -42,6 +42,7 @@ class CameraNavigationHost : public INavigationHost {
   void MoveCamera(const Vec3& position, double pitch, double yaw) override;
   float WallProbe(const Vec3& cameraPosition, const Vec3& move, double stopDistance) override;
   float FloorProbe(const Vec3& cameraPosition, const Vec3& move) override;
+  float CeilingProbe(const Vec3& cameraPosition, const Vec3& move) override;
 
  protected:
   Ogre::Camera& camera_;

@@ -12,6 +12,7 @@ class CollisionProbes : public INavigationProbes {
 
   float WallProbe(const Vec3& cameraPosition, const Vec3& move, double stopDistance) override;
   float FloorProbe(const Vec3& cameraPosition, const Vec3& move) override;
+  float CeilingProbe(const Vec3& cameraPosition, const Vec3& move) override;
 
  private:
   RayTrace& rays_;

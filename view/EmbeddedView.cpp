@@ -252,8 +252,30 @@ void EmbeddedView::NotifyResized() {
     if (!navigator_.renderWindow) return;
     int width = 0, height = 0;
     wxPanel::GetClientSize(&width, &height);
-    navigator_.renderWindow->resize(std::max(width, 1), std::max(height, 1));
-    navigator_.renderWindow->windowMovedOrResized();
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const unsigned oldWidth = navigator_.renderWindow->getWidth(), oldHeight = navigator_.renderWindow->getHeight();
+    // The engine's window is a child X window of the panel, which X does not
+    // size with its parent. It is sized here on the engine's own connection
+    // and the server is waited for; then the engine takes the size for its
+    // viewports (and so the camera's aspect). Asking the engine to read the
+    // size back from the server instead (windowMovedOrResized) can read a
+    // size from before the change and shrink the window back to it.
+    void* xDisplay = nullptr;
+    unsigned long xWindow = 0;
+    navigator_.renderWindow->getCustomAttribute("XDISPLAY", &xDisplay);
+    navigator_.renderWindow->getCustomAttribute("WINDOW", &xWindow);
+    ResizeNativeWindow(xDisplay, xWindow, width, height);
+    navigator_.renderWindow->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // A resized window holds no picture until the next frame. While the
+    // rendering is paused (the program is not the active one, a dialog runs)
+    // no frame comes, and the view would show garbage or a stale copy of
+    // what lay there: the picture is drawn once more at the new size, without
+    // moving the camera.
+    const bool resized =
+        navigator_.renderWindow->getWidth() != oldWidth || navigator_.renderWindow->getHeight() != oldHeight;
+    if (resized && owner_.IsRenderingPaused() && !owner_.IsOpening() && !owner_.IsClosing() && SceneLoaded())
+        GetRenderingMan().RenderView(kMainViewport, false);
 }
 
 void EmbeddedView::OnEraseBackground(wxEraseEvent&) {}
@@ -265,13 +287,21 @@ void EmbeddedView::OnPaint(wxPaintEvent& event) {
 }
 
 void EmbeddedView::OnKeyDown(wxKeyEvent& event) {
-    if (!SceneLoaded()) return;
+    if (!SceneLoaded()) {
+        event.Skip();
+        return;
+    }
     HandleKey(event);
 }
 
 void EmbeddedView::HandleKey(wxKeyEvent& event) {
     QxData* document = owner_.LoadedDocument();
-    if (!document) return;
+    // Keys the view has no use for go on to the frame: its menus (Alt+letter,
+    // F10), its accelerators and the toolkit's own keys.
+    if (!document || !IsViewKey(event)) {
+        event.Skip();
+        return;
+    }
     const int key = event.GetKeyCode();
     if (key == WXK_SPACE) {
         Jump(navigator_.state, document->settings().moveMode);
@@ -282,6 +312,31 @@ void EmbeddedView::HandleKey(wxKeyEvent& event) {
     if (key >= '1' && key <= '9') index = key - '1';
     if (key >= WXK_NUMPAD1 && key <= WXK_NUMPAD9) index = key - WXK_NUMPAD1;
     if (index >= 0 && index < static_cast<int>(document->presets().size())) owner_.PlayPreset(index);
+}
+
+// Space, the preset digits and the keys the navigation polls every frame.
+// With Alt or Ctrl held a key belongs to the frame (the view uses neither).
+bool EmbeddedView::IsViewKey(const wxKeyEvent& event) {
+    if (event.AltDown() || event.ControlDown() || event.MetaDown()) return false;
+    const int key = event.GetKeyCode();
+    if ((key >= '1' && key <= '9') || (key >= WXK_NUMPAD1 && key <= WXK_NUMPAD9)) return true;
+    switch (key) {
+        case WXK_SPACE:
+        case WXK_LEFT:
+        case WXK_RIGHT:
+        case WXK_UP:
+        case WXK_DOWN:
+        case WXK_PAGEUP:
+        case WXK_PAGEDOWN:
+        case WXK_SHIFT:
+        case 'W':
+        case 'A':
+        case 'S':
+        case 'D':
+            return true;
+        default:
+            return false;
+    }
 }
 
 void EmbeddedView::Anchor(const wxMouseEvent& event) {

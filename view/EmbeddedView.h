@@ -43,7 +43,9 @@ public:
     void RefreshView() override { Refresh(true); }
     void HideView() override { Hide(); }
     void ShowView() override { Show(); }
+    // Keys the view does not use are skipped, so they reach the frame.
     void HandleKey(wxKeyEvent& event) override;
+    static bool IsViewKey(const wxKeyEvent& event);
     Ogre::RenderWindow* GetRenderWindow() const override { return navigator_.renderWindow; }
     int GetNavigationState() const override { return navigator_.state.navigationState; }
     void SetNavigationState(int state) override { navigator_.state.navigationState = state; }

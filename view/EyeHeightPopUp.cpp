@@ -9,12 +9,22 @@
 #include "SceneConstants.h"
 #include "SceneSettings.h"
 
-EyeHeightPopUp::EyeHeightPopUp(wxWindow* parent, INavigationPopUpHost& host) : _EyeHeightPopUp(parent), host_(host) {}
+EyeHeightPopUp::EyeHeightPopUp(wxWindow* parent, INavigationPopUpHost& host) : _EyeHeightPopUp(parent), host_(host) {
+    BindEscapeToCancel(this, [this] { Cancel(); });
+}
+
+void EyeHeightPopUp::Cancel() {
+    cancelled_ = true;
+    if (host_.PopUpSettings() && host_.PopUpSettings()->current.eyeHeight != shownEyeHeight_)
+        StoreEyeHeight(shownEyeHeight_);
+}
 
 void EyeHeightPopUp::ShowAtMouse() { ShowAt(wxGetMousePosition()); }
 
 void EyeHeightPopUp::ShowAt(const wxPoint& pointer) {
     if (!host_.PopUpSettings()) return;
+    cancelled_ = false;
+    shownEyeHeight_ = host_.PopUpSettings()->current.eyeHeight;
     Fill();
     ShowPopUpAtPointer(this, pointer, eyeHeightText);
     eyeHeightText->SelectAll();
@@ -57,7 +67,7 @@ void EyeHeightPopUp::OnCloseWindow(wxCloseEvent& event) { HidePopUpOnClose(this,
 void EyeHeightPopUp::OnEyeHeightTextEnter(wxCommandEvent&) { ApplyText(); }
 
 void EyeHeightPopUp::OnEyeHeightTextKillFocus(wxFocusEvent& event) {
-    ApplyText();
+    if (!cancelled_) ApplyText();
     Hide();
     event.Skip();  // the toolkit finishes its own focus handling
 }

@@ -33,7 +33,12 @@ private:
     // Reads the field; a text that is no length changes nothing.
     void ApplyText();
     void StoreEyeHeight(double metres);
+    // Escape: the eye height the pop-up was shown with comes back and the
+    // typed text is not applied.
+    void Cancel();
     EyeHeightLimits Limits();
 
     INavigationPopUpHost& host_;
+    float shownEyeHeight_ = 0;
+    bool cancelled_ = false;
 };

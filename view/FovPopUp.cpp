@@ -10,12 +10,25 @@
 #include "PopUpWindow.h"
 #include "SceneSettings.h"
 
-FovPopUp::FovPopUp(wxWindow* parent, INavigationPopUpHost& host) : _FovPopUp(parent), host_(host) {}
+FovPopUp::FovPopUp(wxWindow* parent, INavigationPopUpHost& host) : _FovPopUp(parent), host_(host) {
+    BindEscapeToCancel(this, [this] { Cancel(); });
+}
+
+// Escape: the field of view the pop-up was shown with comes back.
+void FovPopUp::Cancel() {
+    SceneSettings* settings = host_.PopUpSettings();
+    if (!settings || settings->current.fieldOfView == shownFieldOfView_) return;
+    settings->current.fieldOfView = shownFieldOfView_;
+    if (Ogre::Camera* camera = host_.PopUpCamera()) camera->setFOVy(Ogre::Radian(settings->current.fieldOfView));
+    Fill();
+    host_.PopUpRefreshStatus();
+}
 
 void FovPopUp::ShowAtMouse() { ShowAt(wxGetMousePosition()); }
 
 void FovPopUp::ShowAt(const wxPoint& pointer) {
     if (!host_.PopUpSettings()) return;
+    shownFieldOfView_ = host_.PopUpSettings()->current.fieldOfView;
     Fill();
     ShowPopUpAtPointer(this, pointer, fovSlider);
 }

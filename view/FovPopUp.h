@@ -24,5 +24,7 @@ protected:
     void OnFovSliderKillFocus(wxFocusEvent& event) override;
 
 private:
+    void Cancel();
     INavigationPopUpHost& host_;
+    float shownFieldOfView_ = 0;
 };

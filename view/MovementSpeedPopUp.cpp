@@ -9,12 +9,25 @@
 #include "StatusText.h"
 
 MovementSpeedPopUp::MovementSpeedPopUp(wxWindow* parent, INavigationPopUpHost& host)
-    : _MovementSpeedPopUp(parent), host_(host) {}
+    : _MovementSpeedPopUp(parent), host_(host) {
+    BindEscapeToCancel(this, [this] { Cancel(); });
+}
+
+// Escape: the speed level the pop-up was shown with comes back.
+void MovementSpeedPopUp::Cancel() {
+    SceneSettings* settings = host_.PopUpSettings();
+    if (!settings || settings->current.movementSpeed == shownLevel_) return;
+    settings->current.movementSpeed = shownLevel_;
+    host_.PopUpSpeedLevelChanged();
+    Fill();
+    host_.PopUpRefreshStatus();
+}
 
 void MovementSpeedPopUp::ShowAtMouse() { ShowAt(wxGetMousePosition()); }
 
 void MovementSpeedPopUp::ShowAt(const wxPoint& pointer) {
     if (!host_.PopUpSettings()) return;
+    shownLevel_ = host_.PopUpSettings()->current.movementSpeed;
     Fill();
     ShowPopUpAtPointer(this, pointer, movementSpeedSlider);
 }

@@ -24,5 +24,7 @@ protected:
     void OnMovementSpeedSliderKillFocus(wxFocusEvent& event) override;
 
 private:
+    void Cancel();
     INavigationPopUpHost& host_;
+    int shownLevel_ = 0;
 };

@@ -18,3 +18,10 @@ std::string NativeWindowHandle(wxWindow* window) {
     gdk_display_sync(gdk_window_get_display(gdkWindow));
     return std::to_string(static_cast<unsigned long>(gdk_x11_window_get_xid(gdkWindow)));
 }
+
+void ResizeNativeWindow(void* xDisplay, unsigned long window, int width, int height) {
+    if (!xDisplay || !window || width <= 0 || height <= 0) return;
+    auto* display = static_cast<Display*>(xDisplay);
+    XResizeWindow(display, static_cast<Window>(window), static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+}

@@ -8,3 +8,8 @@ class wxWindow;
 
 // Realises the window if needed; "" when it has no X11 window.
 std::string NativeWindowHandle(wxWindow* window);
+
+// Gives the X window `window` the size width × height on the connection
+// `xDisplay` (an Xlib Display*, untyped to keep Xlib out of the caller) and
+// waits until the server has done it.
+void ResizeNativeWindow(void* xDisplay, unsigned long window, int width, int height);

@@ -29,3 +29,14 @@ void ShowPopUpAtPointer(wxTopLevelWindow* popUp, const wxPoint& pointer, wxWindo
     popUp->Raise();
     focus->SetFocus();
 }
+
+void BindEscapeToCancel(wxTopLevelWindow* popUp, std::function<void()> cancel) {
+    popUp->Bind(wxEVT_CHAR_HOOK, [popUp, cancel](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE || !popUp->IsShown()) {
+            event.Skip();
+            return;
+        }
+        cancel();
+        popUp->Hide();
+    });
+}

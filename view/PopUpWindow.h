@@ -3,6 +3,8 @@
 // reused for the life of the main frame).
 #pragma once
 
+#include <functional>
+
 #include <wx/gdicmn.h>
 
 class wxCloseEvent;
@@ -19,3 +21,8 @@ void ShowPopUpAtPointer(wxTopLevelWindow* popUp, const wxPoint& pointer, wxWindo
 
 // Hides the pop-up instead of destroying it.
 void HidePopUpOnClose(wxTopLevelWindow* popUp, wxCloseEvent& event);
+
+// Escape in the pop-up (whichever of its controls has the focus) runs
+// `cancel`, which puts back what the pop-up changed since it was shown, and
+// hides it without applying anything more.
+void BindEscapeToCancel(wxTopLevelWindow* popUp, std::function<void()> cancel);

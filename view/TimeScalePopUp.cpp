@@ -10,12 +10,25 @@
 #include "SceneSettings.h"
 #include "TimeScaleTable.h"
 
-TimeScalePopUp::TimeScalePopUp(wxWindow* parent, INavigationPopUpHost& host) : _TimeScalePopUp(parent), host_(host) {}
+TimeScalePopUp::TimeScalePopUp(wxWindow* parent, INavigationPopUpHost& host) : _TimeScalePopUp(parent), host_(host) {
+    BindEscapeToCancel(this, [this] { Cancel(); });
+}
+
+// Escape: the time scale the pop-up was shown with comes back.
+void TimeScalePopUp::Cancel() {
+    SceneSettings* settings = host_.PopUpSettings();
+    if (!settings || settings->timeScale == shownTimeScale_) return;
+    settings->timeScale = shownTimeScale_;
+    host_.PopUpTimeScaleChanged();
+    Fill();
+    host_.PopUpRefreshStatus();
+}
 
 void TimeScalePopUp::ShowAtMouse() { ShowAt(wxGetMousePosition()); }
 
 void TimeScalePopUp::ShowAt(const wxPoint& pointer) {
     if (!host_.PopUpSettings()) return;
+    shownTimeScale_ = host_.PopUpSettings()->timeScale;
     Fill();
     ShowPopUpAtPointer(this, pointer, timeScaleSlider);
 }

@@ -28,7 +28,9 @@ protected:
     void OnTimeScaleSliderLeftUp(wxMouseEvent& event) override;
 
 private:
+    void Cancel();
     INavigationPopUpHost& host_;
+    float shownTimeScale_ = 0;
     // The time scale that releasing the button sets.
     float pendingTimeScale_ = 1;
 };

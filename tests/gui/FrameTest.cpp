@@ -986,7 +986,7 @@ TEST_F(CaptureTest, CustomSizeInEachFormat) {
     EXPECT_EQ(first.fileTitle, "Save an image file");
     EXPECT_EQ(first.fileWildcard, filter);
     EXPECT_TRUE(first.fileStyle & wxFD_SAVE);
-    EXPECT_FALSE(first.fileStyle & wxFD_OVERWRITE_PROMPT) << "an existing file is replaced";
+    EXPECT_TRUE(first.fileStyle & wxFD_OVERWRITE_PROMPT) << "the save dialog asks before replacing a file";
     EXPECT_FALSE(frame_->renderingPaused) << "rendering resumes";
     ExpectSceneImage(folder / "first.png", wxBITMAP_TYPE_PNG, 320, 200);
     EXPECT_EQ(first.target.seen, 1) << "one frame into the capture texture";

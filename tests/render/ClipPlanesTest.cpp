@@ -11,7 +11,7 @@ TEST(ClipPlanes, InsideTheSceneTheFarPlaneCoversTheDiagonalWherever) {
     for (const auto& position : {std::array<float, 3>{0, 20, 0}, {90, 5, -40}, {-60, 35, 20}}) {
         const ClipPlanes planes = ComputeClipPlanes(position.data(), low, high, 8);
         EXPECT_NEAR(planes.farClip, 1.1f * diagonal, 1e-3f);
-        EXPECT_FLOAT_EQ(planes.nearClip, 4);
+        EXPECT_FLOAT_EQ(planes.nearClip, 2) << "a quarter of HitDepth";
     }
 }
 
@@ -21,5 +21,25 @@ TEST(ClipPlanes, OutsideTheFarPlaneReachesPastTheFarSide) {
     const float halfDiagonal = std::sqrt(12.f) / 2;
     const ClipPlanes planes = ComputeClipPlanes(position, low, high, 20);
     EXPECT_NEAR(planes.farClip, 1.1f * (halfDiagonal + 10), 1e-4f);
-    EXPECT_FLOAT_EQ(planes.nearClip, 10);
+    EXPECT_FLOAT_EQ(planes.nearClip, 5) << "a quarter of HitDepth, more than half the way to the box";
+}
+
+// A walker passes beside walls and window frames closer than HitDepth: what
+// lies a third of HitDepth in front of the eye is still drawn. From far
+// outside the scene the near plane follows the distance to the box, so that
+// the depth range stays within what a 24-bit depth buffer resolves.
+TEST(ClipPlanes, TheNearPlaneLiesCloserThanTheEyeCanComeAndMovesOutWithTheBox) {
+    const float low[3] = {-10, 0, -8}, high[3] = {10, 7, 8};
+    const float hitDepth = 0.08f;
+    const float inside[3] = {2, 1.6f, 7.9f};
+    const ClipPlanes walking = ComputeClipPlanes(inside, low, high, hitDepth);
+    EXPECT_LT(walking.nearClip, hitDepth / 3);
+    EXPECT_GT(walking.farClip, 25.f);
+    EXPECT_LT(walking.farClip / walking.nearClip, 1e5f);
+
+    const float far[3] = {0, 0, 1000};
+    const ClipPlanes outside = ComputeClipPlanes(far, low, high, hitDepth);
+    EXPECT_NEAR(outside.nearClip, 0.5f * (1000 - 8), 1e-2f);
+    EXPECT_GT(outside.farClip, 1000 + 8.f);
+    EXPECT_LT(outside.farClip / outside.nearClip, 10.f);
 }

@@ -395,4 +395,66 @@ TEST(WalkMode, WithoutACollisionTreeWalksFreelyWithoutGravity) {
   }
 }
 
+// The floor rule only takes surfaces a person could step onto (at most half
+// the eye height above the feet), and rising stops HitDepth below a ceiling.
+TEST(WalkMode, FloorsWithinAStepAndCeilingsStopTheRise) {
+  struct Case {
+    const char* name;
+    std::function<void(TestScene&)> scene;
+    bool shift;
+    bool keyW;
+    bool pageUp;
+    float jumpSpeed;      // initial fall speed, negative: a jump
+    double expectedY;     // eye height at the end
+    double highestY;      // the eye never rises above this
+  } cases[] = {
+      {"jump under a roof lands on the same floor",
+       [](TestScene& t) { t.Floor(0, -2000, 2000, -2000, 2000).Floor(250, -2000, 2000, -2000, 2000); }, false,
+       false, false, -400.0f, 170.0, 250.0 - 8.0},
+      {"Page Up stops under the ceiling and gravity brings the eye back",
+       [](TestScene& t) { t.Floor(0, -2000, 2000, -2000, 2000).Floor(230, -2000, 2000, -2000, 2000); }, false,
+       false, true, 0.0f, 170.0, 222.0},
+      {"Shift through a wall under low eaves ends on the terrace, not on the eaves",
+       [](TestScene& t) {
+         t.Floor(0, -2000, 2000, -300, 2000).WallZ(-300, -2000, 2000, 0, 400);
+         t.Floor(-20, -2000, 2000, -2000, -300).Box({-2000, 100, -600}, {2000, 120, -300});
+       },
+       true, true, false, 0.0f, 150.0, 170.0},
+      {"a step of 80 is climbed at once",
+       [](TestScene& t) { t.Floor(0, -2000, 2000, -100, 2000).Box({-2000, 0, -2000}, {2000, 80, -100}); }, true,
+       true, false, 0.0f, 250.0, 250.0},
+      {"a chest-high block is no step",
+       [](TestScene& t) { t.Floor(0, -2000, 2000, -2000, 2000).Box({-2000, 0, -600}, {2000, 90, -100}); }, true,
+       true, false, 0.0f, 170.0, 170.0},
+      {"a step up under a low slab keeps the head HitDepth below it",
+       [](TestScene& t) {
+         t.Floor(0, -2000, 2000, -100, 2000).Box({-2000, 0, -2000}, {2000, 60, -100});
+         t.Floor(230, -2000, 2000, -2000, -100);
+       },
+       true, true, false, 0.0f, 222.0, 222.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavigationHarness h;
+    h.settings.moveMode = 1;
+    TestScene scene;
+    c.scene(scene);
+    scene.BuildInto(h.slot);
+    h.pose = {{0, 170, 0}, Look(0, 0)};
+    h.state.fallSpeed = c.jumpSpeed;
+    NavigationInput in = Keys();
+    in.shift = c.shift;
+    in.keyW = c.keyW;
+    in.pageUp = c.pageUp;
+    double top = h.pose.position.y;
+    for (int i = 0; i < 60; ++i) {
+      h.Frame(in);
+      top = std::max(top, h.pose.position.y);
+      if (i == 10) in.pageUp = false;
+    }
+    EXPECT_LE(top, c.highestY + 1e-3);
+    EXPECT_NEAR(h.pose.position.y, c.expectedY, 1e-3);
+  }
+}
+
 }  // namespace

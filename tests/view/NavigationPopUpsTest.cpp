@@ -104,6 +104,13 @@ void LoseFocus(wxWindow* window) {
     Send(window, event);
 }
 
+// Escape as the toolkit first reports it, to the pop-up window.
+void PressEscape(wxWindow* popUp) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = WXK_ESCAPE;
+    Send(popUp, event);
+}
+
 void Spin(wxSpinButton* spin, wxEventType type) {
     wxSpinEvent event(type, spin->GetId());
     Send(spin, event);
@@ -400,3 +407,54 @@ TEST_F(NavigationPopUpsTest, DraggingTheShuttleWithTheRealMouseRunsTheClockUntil
 }
 
 }  // namespace
+
+// Escape closes each pop-up and gives back what it had changed; the eye
+// height typed but not yet entered is not applied when the field then loses
+// the focus to the window below.
+TEST_F(NavigationPopUpsTest, EscapeClosesWithoutApplying) {
+    auto* eye = new TestEyeHeightPopUp(owner_, host_);
+    eye->ShowAt(MiddleOfScreen());
+    Spin(eye->eyeHeightSpin, wxEVT_SPIN_UP);
+    eye->eyeHeightText->ChangeValue("2m");
+    PressEscape(eye);
+    LoseFocus(eye->eyeHeightText);
+    EXPECT_FALSE(eye->IsShown());
+    EXPECT_FLOAT_EQ(host_.settings.current.eyeHeight, 1.6f);
+    // Shown again, leaving the field applies as before.
+    eye->ShowAt(MiddleOfScreen());
+    eye->eyeHeightText->ChangeValue("2m");
+    LoseFocus(eye->eyeHeightText);
+    EXPECT_FLOAT_EQ(host_.settings.current.eyeHeight, 2.0f);
+
+    auto* fov = new TestFovPopUp(owner_, host_);
+    const float fieldOfView = host_.settings.current.fieldOfView;
+    fov->ShowAt(MiddleOfScreen());
+    MoveSlider(fov->fovSlider, 90);
+    PressEscape(fov);
+    EXPECT_FALSE(fov->IsShown());
+    EXPECT_FLOAT_EQ(host_.settings.current.fieldOfView, fieldOfView);
+
+    auto* speed = new TestMovementSpeedPopUp(owner_, host_);
+    speed->ShowAt(MiddleOfScreen());
+    MoveSlider(speed->movementSpeedSlider, 5);
+    host_.calls.clear();
+    PressEscape(speed);
+    EXPECT_FALSE(speed->IsShown());
+    EXPECT_EQ(host_.settings.current.movementSpeed, 0);
+    EXPECT_EQ(host_.Count("speeds"), 1) << "the view's speeds follow the level back";
+
+    auto* scale = new TestTimeScalePopUp(owner_, host_);
+    host_.settings.timeScale = 60;
+    scale->ShowAt(MiddleOfScreen());
+    MoveSlider(scale->timeScaleSlider, scale->timeScaleSlider->GetMax());
+    PressEscape(scale);
+    EXPECT_FALSE(scale->IsShown());
+    EXPECT_FLOAT_EQ(host_.settings.timeScale, 60.0f);
+
+    // Other keys are left to the focused control.
+    speed->ShowAt(MiddleOfScreen());
+    wxKeyEvent other(wxEVT_CHAR_HOOK);
+    other.m_keyCode = 'X';
+    Send(speed, other);
+    EXPECT_TRUE(speed->IsShown());
+}

@@ -47,6 +47,7 @@ struct RecordingHost : INavigationHost {
   void UpdateEnvironment() override { calls.push_back("environment"); }
   float WallProbe(const Vec3&, const Vec3&, double) override { return 3.4028235e38f; }
   float FloorProbe(const Vec3&, const Vec3&) override { return 3.4028235e38f; }
+  float CeilingProbe(const Vec3&, const Vec3&) override { return 3.4028235e38f; }
 };
 
 TEST(UpdateNavigation, FirstFrameMovesNothingAndLongFramesAdvanceByATenth) {
