@@ -25,3 +25,11 @@ ClipPlanes ComputeClipPlanes(const float cameraPosition[3], const float boxMin[3
     nearClip = std::min(nearClip, 0.5 * farClip);
     return {static_cast<float>(nearClip), static_cast<float>(farClip)};
 }
+
+float SkyBoxDistance(const ClipPlanes& planes) {
+    // Twice the near distance keeps clear of it; the near plane never lies
+    // beyond half the far one, so the corners' bound leaves room too.
+    const double nearBound = 2.0 * planes.nearClip;
+    const double farBound = planes.farClip / 1.8;
+    return static_cast<float>(std::min(nearBound, farBound));
+}

@@ -19,3 +19,8 @@ inline constexpr float kNearClipHitDepthFraction = 0.25f;
 // `boxMin`/`boxMax` are the scene box corners; `hitDepth` the scene's wall distance.
 ClipPlanes ComputeClipPlanes(const float cameraPosition[3], const float boxMin[3], const float boxMax[3],
                              float hitDepth);
+
+// Distance from the eye to the faces of a sky box that these planes show
+// whole: beyond the near plane, with its corners (at distance × sqrt 3)
+// before the far plane.
+float SkyBoxDistance(const ClipPlanes& planes);

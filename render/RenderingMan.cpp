@@ -152,6 +152,12 @@ void RenderingMan::RenderView(const std::string& name, bool invalidateShadows) {
             const ClipPlanes planes = ComputeClipPlanes(cameraPosition, boxMin, boxMax, host_->HitDepth());
             camera->setNearClipDistance(planes.nearClip);
             camera->setFarClipDistance(planes.farClip);
+            // The sky box was made at some distance; scaled to one these
+            // planes show, neither the near nor the far plane cuts it.
+            Ogre::SceneManager* scene = camera->getSceneManager();
+            Ogre::SceneNode* sky = scene && scene->isSkyBoxEnabled() ? scene->getSkyBoxNode() : nullptr;
+            const float madeAt = scene ? scene->getSkyBoxGenParameters().skyBoxDistance : 0.0f;
+            if (sky && madeAt > 0.0f) sky->setScale(Ogre::Vector3(SkyBoxDistance(planes) / madeAt));
         }
     }
     if (invalidateShadows) {

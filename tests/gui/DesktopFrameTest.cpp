@@ -88,6 +88,9 @@ TEST_F(DesktopFrameTest, TheRenderWindowFollowsEverySizeOfTheView) {
     Ogre::Viewport* viewport = GetRenderingMan().FindViewport(kMainViewport);
     ASSERT_NE(viewport, nullptr);
     Ogre::RenderTarget* target = viewport->getTarget();
+    // Only the scene lights the picture: no sky box behind it, no text over it.
+    frame_->document()->sceneManager()->setSkyBoxEnabled(false);
+    viewport->setOverlaysEnabled(false);
     double firstShare = 0, firstProportion = 0;
     for (const wxSize& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);

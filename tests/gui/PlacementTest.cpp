@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include "ViewerProcess.h"
@@ -135,14 +136,21 @@ void RoundTrip(bool underWindowManager) {
     EXPECT_EQ(first.at("/MainFrame/Width"), "760");
     EXPECT_EQ(first.at("/MainFrame/Height"), "560");
     if (!underWindowManager) {
-        // At first start the panels open at their default places (a window
-        // manager may move one to keep it on the screen).
+        // At first start the first panel opens at its default corner; the
+        // others at theirs, or stacked below it where they would cover it
+        // (the frame test checks the stacking itself). Each has a place of
+        // its own on the screen.
         EXPECT_EQ(first.at("/Panels/BackgroundSettingsPanel/PosX"), "650");
         EXPECT_EQ(first.at("/Panels/BackgroundSettingsPanel/PosY"), "202");
-        EXPECT_EQ(first.at("/Panels/PresetsPanel/PosX"), "646");
-        EXPECT_EQ(first.at("/Panels/PresetsPanel/PosY"), "452");
-        EXPECT_EQ(first.at("/Panels/LightPanel/PosX"), "642");
-        EXPECT_EQ(first.at("/Panels/LightPanel/PosY"), "602");
+        std::set<std::pair<long, long>> places;
+        for (const char* panel : {"BackgroundSettingsPanel", "PresetsPanel", "LightPanel"}) {
+            const long x = std::stol(first.at(std::string("/Panels/") + panel + "/PosX"));
+            const long y = std::stol(first.at(std::string("/Panels/") + panel + "/PosY"));
+            EXPECT_GE(x, 0) << panel;
+            EXPECT_GE(y, 0) << panel;
+            places.insert({x, y});
+        }
+        EXPECT_EQ(places.size(), 3u) << "two panels share a place";
     }
     std::printf("%s placement after the first run:\n%s", underWindowManager ? "openbox" : "bare X",
                 Describe(Placement(first)).c_str());

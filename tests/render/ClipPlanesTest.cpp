@@ -43,3 +43,19 @@ TEST(ClipPlanes, TheNearPlaneLiesCloserThanTheEyeCanComeAndMovesOutWithTheBox) {
     EXPECT_GT(outside.farClip, 1000 + 8.f);
     EXPECT_LT(outside.farClip / outside.nearClip, 10.f);
 }
+
+// Wherever the eye stands, the sky box lies whole between the planes: its
+// faces beyond the near plane, its corners before the far one. (A box made at
+// HitDepth vanished behind the near plane once that moved out with the scene.)
+TEST(ClipPlanes, TheSkyBoxLiesWholeBetweenThePlanes) {
+    const float low[3] = {-10, 0, -8}, high[3] = {10, 7, 8};
+    for (const auto& eye : {std::array<float, 3>{0, 1.6f, 0}, {9.9f, 6.9f, 7.9f}, {0, 1.6f, 30}, {0, 0, 1000},
+                            {500, 300, -2000}}) {
+        for (const float hitDepth : {0.08f, 2.0f, 50.0f}) {
+            const ClipPlanes planes = ComputeClipPlanes(eye.data(), low, high, hitDepth);
+            const float d = SkyBoxDistance(planes);
+            EXPECT_GT(d, planes.nearClip * 1.01f) << eye[2] << " " << hitDepth;
+            EXPECT_LT(d * std::sqrt(3.0f), planes.farClip) << eye[2] << " " << hitDepth;
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/config.h>
 #include <wx/frame.h>
 
@@ -41,6 +42,8 @@ protected:
         TakeToolkitAssertions();
         wxConfigBase::Get()->DeleteAll();
         host_ = new HostFrame;
+        // Panels wait for their frame to be shown, as the main frame is.
+        host_->Show();
     }
     void TearDown() override {
         delete host_;
@@ -65,6 +68,19 @@ TEST_F(ToolPanelTest, FirstSetupRegistersShownAtTheDefaultPlace) {
     EXPECT_TRUE(panel->IsShown());
     EXPECT_EQ(panel->GetPosition(), wxPoint(650, 202));
     EXPECT_EQ(panel->GetConfigPrefix(), "/Panels/BackgroundSettingsPanel/");
+}
+
+// A panel set up before its frame is shown appears with the frame, so that
+// the window manager stacks it above the frame.
+TEST_F(ToolPanelTest, APanelOfAHiddenFrameWaitsForTheFrame) {
+    host_->Hide();
+    auto* panel = new _PresetsPanel(host_);
+    panel->Setup("PresetsPanel", wxRect(646, 452, -1, -1), wxSize(100, 100), 1019);
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_TRUE(host_->panels["PresetsPanel"].visible);
+    host_->Show();
+    for (int i = 0; i < 5 && !panel->IsShown(); ++i) wxTheApp->Yield(true);
+    EXPECT_TRUE(panel->IsShown());
 }
 
 TEST_F(ToolPanelTest, CloseBoxHidesAndClearsTheFlagInsteadOfDestroying) {
