@@ -1,6 +1,7 @@
 // The job of tessarine-render planned without a display: the command line,
 // the list of images with their names and captions, slices, the contact
 // sheet's grid and the progress line.
+#include "CommaLocale.h"
 #include "ContactSheetLayout.h"
 #include "ProgressLine.h"
 #include "RenderJobPlan.h"
@@ -8,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <set>
 
 namespace {
@@ -92,12 +92,15 @@ TEST(RenderCommandLineTest, RefusesBadInputNamingTheOption) {
 }
 
 TEST(RenderCommandLineTest, NumbersUseTheClassicPointWhateverTheLocale) {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
-    const RenderRequest r = Parsed({"a.zts", "--preset", "1", "--fps", "12.5"});
-    std::setlocale(LC_ALL, saved.c_str());
+    RenderRequest r;
+    {
+        ScopedCommaLocale comma;
+        if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma";
+        r = Parsed({"a.zts", "--preset", "1", "--fps", "12.5", "--sun-study", "2027-03-20", "--hours", "8.5:9:0.25"});
+    }
     EXPECT_DOUBLE_EQ(r.framesPerSecond, 12.5);
+    EXPECT_DOUBLE_EQ(r.firstHour, 8.5);
+    EXPECT_DOUBLE_EQ(r.hourStep, 0.25);
 }
 
 TEST(RenderJobPlanTest, ViewsAnimationsAndSunStudiesGivePredictableNames) {
