@@ -83,15 +83,31 @@ void ImageCapture::Grab(int width, int height, unsigned samples, std::vector<uns
     try {
         RenderAndRead(width, height, samples, bgr);
     } catch (...) {
+        targetKept_ = false;
         manager_.RemoveViewport(kViewportName);
         ReleaseCaptureTexture();
         RestoreMainViewport();
         throw;
     }
-    manager_.RemoveViewport(kViewportName);
-    ReleaseCaptureTexture();
-    RestoreMainViewport();
+    if (keepTarget_) {
+        targetKept_ = true;
+    } else {
+        manager_.RemoveViewport(kViewportName);
+        ReleaseCaptureTexture();
+        RestoreMainViewport();
+    }
     times_.total = SecondsSince(start);
+}
+
+ImageCapture::~ImageCapture() {
+    if (!targetKept_) return;
+    try {
+        manager_.RemoveViewport(kViewportName);
+        ReleaseCaptureTexture();
+        RestoreMainViewport();
+    } catch (...) {
+        // The engine is going; nothing is left to bind.
+    }
 }
 
 void ImageCapture::Write(const std::string& path, const std::vector<unsigned char>& bgr, int width, int height) {
@@ -106,15 +122,25 @@ void ImageCapture::Write(const std::string& path, const std::vector<unsigned cha
 
 void ImageCapture::RenderAndRead(int width, int height, unsigned samples, std::vector<unsigned char>& pixels) {
     if (width < 1 || height < 1) throw std::invalid_argument("The image size is empty.");
-    // A texture left by an engine error is not reused half made.
-    ReleaseCaptureTexture();
-    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
-        kTextureName, DefaultGroup(), Ogre::TEX_TYPE_2D, static_cast<Ogre::uint>(width),
-        static_cast<Ogre::uint>(height), 0, Ogre::PF_R8G8B8, Ogre::TU_RENDERTARGET, nullptr, false, samples);
-    Ogre::RenderTarget* target = texture->getBuffer()->getRenderTarget();
-    // Drawn once, by hand, never by the engine's own frame loop.
-    target->setAutoUpdated(false);
-    manager_.CreateViewport(target, kViewportName, &camera_, Ogre::ColourValue(0, 0, 0, 1));
+    const bool reuse = targetKept_ && keptWidth_ == width && keptHeight_ == height && keptSamples_ == samples;
+    if (!reuse) {
+        if (targetKept_) manager_.RemoveViewport(kViewportName);
+        targetKept_ = false;
+        // A texture left by an engine error is not reused half made.
+        ReleaseCaptureTexture();
+        Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
+            kTextureName, DefaultGroup(), Ogre::TEX_TYPE_2D, static_cast<Ogre::uint>(width),
+            static_cast<Ogre::uint>(height), 0, Ogre::PF_R8G8B8, Ogre::TU_RENDERTARGET, nullptr, false, samples);
+        Ogre::RenderTarget* made = texture->getBuffer()->getRenderTarget();
+        // Drawn once, by hand, never by the engine's own frame loop.
+        made->setAutoUpdated(false);
+        manager_.CreateViewport(made, kViewportName, &camera_, Ogre::ColourValue(0, 0, 0, 1));
+        keptWidth_ = width, keptHeight_ = height, keptSamples_ = samples;
+    }
+    Ogre::RenderTarget* target = Ogre::TextureManager::getSingleton()
+                                     .getByName(kTextureName, DefaultGroup())
+                                     ->getBuffer()
+                                     ->getRenderTarget();
 
     pixels.assign(std::size_t(width) * std::size_t(height) * 3, 0);
     const Ogre::uint32 w = static_cast<Ogre::uint32>(width), h = static_cast<Ogre::uint32>(height);

@@ -20,6 +20,14 @@ public:
     // `camera` is the view's camera, `viewWindow` the render window its
     // "MainViewport" belongs to.
     ImageCapture(RenderingMan& manager, Ogre::Camera& camera, Ogre::RenderWindow& viewWindow);
+    ~ImageCapture();
+    ImageCapture(const ImageCapture&) = delete;
+    ImageCapture& operator=(const ImageCapture&) = delete;
+
+    // A series of images: the image target and its viewport stay from one
+    // Grab to the next of the same size, and go with this object (the main
+    // viewport is bound to the view again then).
+    void KeepTargetBetweenImages() { keepTarget_ = true; }
 
     // Renders a `width` x `height` image with `samples` multisamples and
     // writes it to `path` (narrow file-system text). Engine and memory
@@ -63,4 +71,7 @@ private:
     Ogre::Camera& camera_;
     Ogre::RenderWindow& viewWindow_;
     Times times_;
+    bool keepTarget_ = false, targetKept_ = false;
+    int keptWidth_ = 0, keptHeight_ = 0;
+    unsigned keptSamples_ = 0;
 };

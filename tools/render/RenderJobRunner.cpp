@@ -63,6 +63,9 @@ bool RenderJobRunner::Run(const std::vector<RenderJobItem>& items, const std::fu
     double stepperTime = -1.0;
     // Images are compressed and written beside the drawing of the next one.
     AsyncImageWriter writer(ImageCapture::Write);
+    // One image target serves the whole job.
+    ImageCapture capture(GetRenderingMan(), *document.camera(), *frame_.view()->GetRenderWindow());
+    capture.KeepTargetBetweenImages();
     for (const RenderJobItem& item : items) {
         const auto showStart = std::chrono::steady_clock::now();
         const auto& preset = document.presets()[item.preset];
@@ -91,7 +94,6 @@ bool RenderJobRunner::Run(const std::vector<RenderJobItem>& items, const std::fu
         const std::filesystem::path finalPath = folder / item.fileName;
         std::vector<unsigned char> pixels;
         try {
-            ImageCapture capture(GetRenderingMan(), *document.camera(), *frame_.view()->GetRenderWindow());
             capture.Grab(request_.width, request_.height, 0, pixels);
             const ImageCapture::Times& t = capture.LastTimes();
             totals_.render += t.render, totals_.readBack += t.readBack, totals_.capture += t.total;
