@@ -47,6 +47,7 @@
 #include <wx/translation.h>
 
 #include "AboutDialog.h"
+#include "DialogTestHelpers.h"
 #include "CaptureImageDialog.h"
 #include "EmbeddedView.h"
 #include "LogArchiveExport.h"
@@ -81,37 +82,6 @@ constexpr const char* kShaderLevelVariable = "TESSARINE_SHADER_LEVEL";
 // program folder: the engine log lands there.
 [[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
     new WxToolkitEnvironment([] { return new QxApp; }, [] { return ProgramDirectory(); }, "frame_tests"));
-
-// Answers every modal dialog without showing it: the test's handler fills
-// the dialog in and gives the button to press; dialogs nobody expected are
-// cancelled and recorded.
-class ModalAnswer : public wxModalDialogHook {
-public:
-    using Handler = std::function<int(wxDialog*)>;
-    ModalAnswer() { Register(); }
-    ~ModalAnswer() override { Unregister(); }
-
-    Handler handler;
-    std::vector<wxString> unexpected;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (handler) return handler(dialog);
-        unexpected.push_back(dialog->GetTitle());
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
-template <typename T>
-std::vector<T*> ChildrenOfType(wxWindow* parent) {
-    std::vector<T*> found;
-    for (wxWindow* child : parent->GetChildren()) {
-        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
-        for (T* deeper : ChildrenOfType<T>(child)) found.push_back(deeper);
-    }
-    return found;
-}
 
 std::vector<std::string> ViewportNames() {
     std::vector<std::string> names;

@@ -28,6 +28,7 @@
 #include <wx/radiobut.h>
 
 #include "CustomOverlayDialog.h"
+#include "DialogTestHelpers.h"
 #include "DateTimeOverlayDialog.h"
 #include "IQxView.h"
 #include "ImageCapture.h"
@@ -108,16 +109,6 @@ protected:
     int Enter(wxDialog* dialog) override { return answer ? answer(dialog) : wxID_NONE; }
     void Exit(wxDialog*) override {}
 };
-
-template <class T>
-std::vector<T*> ChildrenOfType(wxWindow* parent) {
-    std::vector<T*> found;
-    for (wxWindow* child : parent->GetChildren()) {
-        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
-        for (T* deeper : ChildrenOfType<T>(child)) found.push_back(deeper);
-    }
-    return found;
-}
 
 wxCheckBox* CheckBoxLabelled(wxWindow* dialog, const wxString& label) {
     for (wxCheckBox* box : ChildrenOfType<wxCheckBox>(dialog))

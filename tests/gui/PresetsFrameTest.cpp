@@ -33,6 +33,7 @@
 #include <wx/utils.h>
 
 #include "CameraAnimationPreset.h"
+#include "DialogTestHelpers.h"
 #include "EnginePlaybackHost.h"
 #include "ImageCapture.h"
 #include "PresetPlayback.h"
@@ -57,25 +58,6 @@ namespace {
 
 [[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
     new WxToolkitEnvironment([] { return new QxApp; }, [] { return ProgramDirectory(); }, "presets_frame_tests"));
-
-// Answers modal dialogs without showing them; unexpected ones are cancelled
-// and recorded.
-class ModalAnswer : public wxModalDialogHook {
-public:
-    using Handler = std::function<int(wxDialog*)>;
-    ModalAnswer() { Register(); }
-    ~ModalAnswer() override { Unregister(); }
-    Handler handler;
-    std::vector<wxString> unexpected;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (handler) return handler(dialog);
-        unexpected.push_back(dialog->GetTitle());
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 // Runs `onFrame` for every frame the engine renders (preset playback renders
 // by hand through the rendering manager, which fires the frame events).
