@@ -17,39 +17,21 @@
 #include <iostream>
 #include <vector>
 
-#include <wx/init.h>
 
 // The sun light is placed on the light itself, as the environment update does.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 #include "EnvironmentUpdate.h"
-#include "IRenderingHost.h"
+#include "DemoBenchScene.h"
 #include "QxData.h"
 #include "RenderingMan.h"
 #include "SkyAdapter.h"
-#include "TempDirectory.h"
-#include "XvfbServer.h"
 #include "atmosphere/Atmosphere.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-class DocumentHost : public IRenderingHost {
-public:
-    QxData* document = nullptr;
-    IQxView* CurrentView() override { return nullptr; }
-    Ogre::SceneManager* CurrentSceneManager() override { return document ? document->sceneManager() : nullptr; }
-    Ogre::AxisAlignedBox SceneBounds() override { return document ? document->sceneBounds() : Ogre::AxisAlignedBox(); }
-    float HitDepth() override { return 0.08f; }
-    std::vector<SceneLight>* CurrentLights() override {
-        ObjectSet* set = document && document->sceneManager() ? document->CurrentSet() : nullptr;
-        return set ? &set->lights : nullptr;
-    }
-    int* ShadowMode() override { return document ? &document->settings().renderingMode : nullptr; }
-    bool SimpleRendering() override { return document && document->settings().renderingConfig == 1; }
-};
-
 // Median microseconds per call over `rounds` batches of `batch` calls.
 double MedianMicroseconds(int rounds, int batch, const std::function<void()>& work) {
     std::vector<double> times;
@@ -64,49 +46,16 @@ double MedianMicroseconds(int rounds, int batch, const std::function<void()>& wo
 }  // namespace
 
 int main() {
-    XvfbServer xvfb;
-    if (!std::getenv("DISPLAY")) xvfb.Start(1280, 800);
-    wxInitializer wx;
+    DemoBenchScene bench;
     // The sky loads its back-end module from the working directory.
     if (chdir(TESSARINE_VIEWER_DIR) != 0) {
         std::cerr << "cannot enter " << TESSARINE_VIEWER_DIR << "\n";
         return 1;
     }
-    const std::string package = std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
-    auto* logs = new Ogre::LogManager;
-    logs->createLog(std::string(TESSARINE_BINARY_DIR) + "/bench_environment_update.log", true, false, false);
-    Ogre::Root root("", "", "");
-    for (const char* plugin : {"Plugin_OctreeSceneManager", "RenderSystem_GL", "Codec_FreeImage"})
-        root.loadPlugin(std::string(TESSARINE_OGRE_PLUGIN_DIR) + "/" + plugin);
-    if (!std::getenv("TESSARINE_SHADER_LEVEL")) setenv("TESSARINE_SHADER_LEVEL", "400", 1);
+    if (!bench.Open(std::string(TESSARINE_BINARY_DIR) + "/bench_environment_update.log", 640, 360)) return 1;
+    QxData& document = bench.document();
+    Ogre::RenderWindow* window = bench.window();
     RenderingMan& manager = GetRenderingMan();
-    DocumentHost host;
-    manager.SetHost(&host);
-    manager.Initialise(&root);
-    Ogre::NameValuePairList options{{"vsync", "false"}, {"FSAA", "0"}};
-    Ogre::RenderWindow* window = root.createRenderWindow("Bench", 640, 360, false, &options);
-    window->setAutoUpdated(false);
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (const char* folder : {"effectfiles", "material"})
-        groups.addResourceLocation(std::string(TESSARINE_VIEWER_DIR) + "/res/" + folder, "FileSystem",
-                                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
-    groups.addResourceLocation(std::string(TESSARINE_OGRE_MEDIA_DIR) + "/ShadowVolume", "FileSystem",
-                               Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
-    groups.initialiseAllResourceGroups();
-    Ogre::Image white(Ogre::PF_BYTE_RGBA, 1, 1);
-    white.setColourAt(Ogre::ColourValue::White, 0, 0, 0);
-    Ogre::TextureManager::getSingleton().loadImage("DummyWhiteTexture",
-                                                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, white);
-
-    TempDirectory temp;
-    fs::create_directory(temp / "workspace");
-    QxData document(&root);
-    host.document = &document;
-    if (!document.Open(package, temp / "workspace")) {
-        std::cerr << "cannot open " << package << "\n";
-        return 1;
-    }
-    manager.CreateViewport(window, "MainViewport", document.camera(), Ogre::ColourValue::Black);
     window->getViewport(0)->setMaterialScheme("fixed");
     Welkin::Atmosphere atmosphere;
     window->setActive(true);

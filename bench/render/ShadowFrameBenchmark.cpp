@@ -15,34 +15,14 @@
 #include <iostream>
 #include <vector>
 
-#include <wx/init.h>
-
-#include "IRenderingHost.h"
+#include "DemoBenchScene.h"
 #include "QxData.h"
 #include "RenderingMan.h"
-#include "TempDirectory.h"
-#include "XvfbServer.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-// The rendering manager's view of the open document, as the main frame gives it.
-class DocumentHost : public IRenderingHost {
-public:
-    QxData* document = nullptr;
-    IQxView* CurrentView() override { return nullptr; }
-    Ogre::SceneManager* CurrentSceneManager() override { return document ? document->sceneManager() : nullptr; }
-    Ogre::AxisAlignedBox SceneBounds() override { return document ? document->sceneBounds() : Ogre::AxisAlignedBox(); }
-    float HitDepth() override { return 0.08f; }
-    std::vector<SceneLight>* CurrentLights() override {
-        ObjectSet* set = document && document->sceneManager() ? document->CurrentSet() : nullptr;
-        return set ? &set->lights : nullptr;
-    }
-    int* ShadowMode() override { return document ? &document->settings().renderingMode : nullptr; }
-    bool SimpleRendering() override { return document && document->settings().renderingConfig == 1; }
-};
-
 // Median of `rounds` timings of `frame`.
 double MedianMs(int rounds, const std::function<void()>& frame) {
     std::vector<double> times;
@@ -57,47 +37,11 @@ double MedianMs(int rounds, const std::function<void()>& frame) {
 }  // namespace
 
 int main() {
-    XvfbServer xvfb;
-    if (!std::getenv("DISPLAY")) xvfb.Start(1280, 800);
-    wxInitializer wx;
-    const std::string package = std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
-    auto* logs = new Ogre::LogManager;
-    logs->createLog(std::string(TESSARINE_BINARY_DIR) + "/bench_shadow_frames.log", true, false, false);
-    Ogre::Root root("", "", "");
-    for (const char* plugin : {"Plugin_OctreeSceneManager", "RenderSystem_GL", "Codec_FreeImage"})
-        root.loadPlugin(std::string(TESSARINE_OGRE_PLUGIN_DIR) + "/" + plugin);
-    // The manager measures the shader level from the window's context, which
-    // it does not make here: the level of the software GL this runs on.
-    if (!std::getenv("TESSARINE_SHADER_LEVEL")) setenv("TESSARINE_SHADER_LEVEL", "400", 1);
+    DemoBenchScene scene;
+    if (!scene.Open(std::string(TESSARINE_BINARY_DIR) + "/bench_shadow_frames.log", 1280, 720)) return 1;
+    QxData& document = scene.document();
+    Ogre::RenderWindow* window = scene.window();
     RenderingMan& manager = GetRenderingMan();
-    DocumentHost host;
-    manager.SetHost(&host);
-    manager.Initialise(&root);
-    Ogre::NameValuePairList options{{"vsync", "false"}, {"FSAA", "0"}};
-    Ogre::RenderWindow* window = root.createRenderWindow("Bench", 1280, 720, false, &options);
-    window->setAutoUpdated(false);
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (const char* folder : {"effectfiles", "material"})
-        groups.addResourceLocation(std::string(TESSARINE_VIEWER_DIR) + "/res/" + folder, "FileSystem",
-                                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
-    groups.addResourceLocation(std::string(TESSARINE_OGRE_MEDIA_DIR) + "/ShadowVolume", "FileSystem",
-                               Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
-    groups.initialiseAllResourceGroups();
-    // The white texel the shadow receivers of untextured materials sample.
-    Ogre::Image white(Ogre::PF_BYTE_RGBA, 1, 1);
-    white.setColourAt(Ogre::ColourValue::White, 0, 0, 0);
-    Ogre::TextureManager::getSingleton().loadImage("DummyWhiteTexture",
-                                                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, white);
-
-    TempDirectory temp;
-    fs::create_directory(temp / "workspace");
-    QxData document(&root);
-    host.document = &document;
-    if (!document.Open(package, temp / "workspace")) {
-        std::cerr << "cannot open " << package << "\n";
-        return 1;
-    }
-    manager.CreateViewport(window, "MainViewport", document.camera(), Ogre::ColourValue::Black);
     int& mode = document.settings().renderingMode;
     const auto render = [&](int shadowMode, bool moving) {
         mode = shadowMode;
