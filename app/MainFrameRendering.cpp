@@ -174,7 +174,7 @@ void MainFrame::OpenFile(const wxString& path) {
         });
         EnableWindows(false);
         MessageProgressWindow progress(this);
-        if (!document_->Open(path.utf8_string(), workspacePath_, &progress)) {
+        if (!document_->Open(path.utf8_string(), workspacePath_, &progress, QxData::CollisionWait::Later)) {
             EnableWindows(true);
             lock_.Release();
             RemoveStaleWorkspaces();
@@ -202,6 +202,9 @@ void MainFrame::OpenFile(const wxString& path) {
             throw;
         }
         mode = documentMode;
+        // The first frame was drawn while the collision tree was built; the
+        // scene is walked and picked in only once it is ready.
+        document_->WaitForCollisionTree();
     } catch (const Ogre::Exception& e) {
         ReportOpenError(wxString(e.getDescription()), wxString(e.getFullDescription()), kOpenEngineErrorLine);
         CloseDocument();

@@ -180,7 +180,8 @@ void QxData::PlaceCameraAtHome() {
     camera_->setFOVy(Ogre::Radian(settings_.home.fieldOfView));
 }
 
-bool QxData::Open(const std::string& packagePath, const std::string& workspacePath, IOpenProgress* progress) {
+bool QxData::Open(const std::string& packagePath, const std::string& workspacePath, IOpenProgress* progress,
+                  CollisionWait wait) {
     packagePath_ = packagePath;
     workspacePath_ = workspacePath;
     if (root_) {
@@ -211,6 +212,11 @@ bool QxData::Open(const std::string& packagePath, const std::string& workspacePa
     camera_->setFarClipDistance(0);  // infinitely far
 
     currentSet_ = -1;
+    struct WaitAgainOnSwitch {
+        bool& flag;
+        ~WaitAgainOnSwitch() { flag = true; }
+    } waitAgain{waitForTreeOnSwitch_};
+    waitForTreeOnSwitch_ = wait == CollisionWait::BeforeReturning;
     SelectObjectSet(settings_.currentObjectSetIndex);
     return true;
 }
@@ -420,7 +426,7 @@ void QxData::SwitchCollision(int oldIndex) {
     CollisionSlot* previous = oldIndex >= 0 ? &objectSets_[static_cast<std::size_t>(oldIndex)].collision : nullptr;
     SwitchCollisionTree(treeThread_, previous, current.collision, currentSet_, collidable,
                         CollisionLodDistance(sceneBounds_), profileHooks_);
-    WaitForCollisionTree();
+    if (waitForTreeOnSwitch_) WaitForCollisionTree();
 }
 
 void QxData::WaitForCollisionTree() {

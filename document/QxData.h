@@ -50,7 +50,19 @@ public:
     // stored object set. Returns false when the package file does not exist;
     // every other failure is thrown (std::runtime_error with the message to
     // show, or an engine exception).
-    bool Open(const std::string& packagePath, const std::string& workspacePath, IOpenProgress* progress = nullptr);
+    //
+    // With `CollisionWait::Later` the open returns while the stored set's
+    // collision tree is still being built, so that the caller can draw the
+    // first frame (shader compilation, texture uploads) on one core while
+    // the tree builds on the other. Until WaitForCollisionTree() returns,
+    // every ray query misses: nothing may walk, pick or lay snow before it.
+    enum class CollisionWait { BeforeReturning, Later };
+    bool Open(const std::string& packagePath, const std::string& workspacePath, IOpenProgress* progress = nullptr,
+              CollisionWait wait = CollisionWait::BeforeReturning);
+
+    // Returns once the collision tree of the current set is ready (at once
+    // when no build runs), keeping the user interface alive meanwhile.
+    void WaitForCollisionTree();
 
     // Builds the engine side again on a new root after the rendering was rebuilt.
     void RecreateScene(Ogre::Root* root, int simpleRendering);
@@ -106,7 +118,6 @@ private:
     void CreateEntityNode(EntityPlacement& placement);
     void DestroyEntityNode(EntityPlacement& placement);
     void SwitchCollision(int oldIndex);
-    void WaitForCollisionTree();
 
     Ogre::Root* root_ = nullptr;                  // not owned
     Ogre::SceneManager* sceneManager_ = nullptr;  // owned, destroyed through the root
@@ -117,6 +128,7 @@ private:
     std::vector<ObjectSet> objectSets_;
     int currentSet_ = -1;
     int nodeCounter_ = 0;
+    bool waitForTreeOnSwitch_ = true;  // false only while an open leaves the wait to its caller
     NameMap nameMap_;
     PresetList presets_;
     SceneSettings settings_;

@@ -163,13 +163,15 @@ int main(int argc, char** argv) {
     fs::create_directory(temp / "workspace");
     QxData document(&root);
     const auto start = Clock::now();
-    if (!document.Open(package, temp / "workspace")) {
+    // As the viewer opens: the first frame is drawn while the tree builds.
+    if (!document.Open(package, temp / "workspace", nullptr, QxData::CollisionWait::Later)) {
         std::cerr << "cannot open " << package << "\n";
         return 1;
     }
     const double documentOpen = Seconds(start);
     manager.CreateViewport(window, "MainViewport", document.camera(), Ogre::ColourValue::Black);
     manager.RenderView("MainViewport", false);
+    document.WaitForCollisionTree();
     const double open = Seconds(start);
     if (mode == "open") {
         std::cout << "open: " << window->getStatistics().triangleCount << " triangles, "
