@@ -23,6 +23,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "EmbeddedView.h"
 #include "EyeHeightPopUp.h"
 #include "IQxView.h"
 #include "MainFrame.h"
@@ -341,6 +342,79 @@ TEST_F(DesktopFrameTest, ShiftWalkingOutUnderTheEavesEndsOnTheGround) {
     EXPECT_GT(Ogre::Vector2(end.x - float(start.x), end.z - float(start.z)).length(), walk - 0.3) << "did not walk out";
     EXPECT_LT(end.y, eaves) << "stayed up, on the roof";
     EXPECT_GE(end.y, outsideGround + eye - 0.01) << "fell below the ground's eye height";
+}
+
+// The demo's spiral stair, walked whole: the walker follows the stair's
+// walking line (W and A held, at the speed that makes the turning circle that
+// line) from the ground floor to the landing. Measured in the house model: the
+// stair turns about (7.41, -3.11), treads 16 degrees wide climb anticlockwise
+// seen from above from the post's west side, 0.1767 apart, the last (top
+// 2.65) ending at 240 degrees; the landing of the upper floor (top 2.70)
+// starts at about 266. The floor above (underside 2.50) reaches over the
+// stair up to about 96 degrees and leaves 1.44 over the sixth tread, less
+// than the eye height: there the eye ducks, HitDepth below the slab, instead
+// of passing into it; it used to snap through the slab or stop below it.
+TEST_F(DesktopFrameTest, TheWholeSpiralStairClimbsToTheUpperFloorDuckingUnderTheSlab) {
+    QxData& document = *frame_->document();
+    ObjectSet* set = document.CurrentSet();
+    ASSERT_TRUE(set && set->collision.IsReady());
+    const double eye = document.settings().current.eyeHeight;
+    const double hitDepth = GetSceneConstants().hitDepth;
+    constexpr double kAxisX = 7.41, kAxisZ = -3.11, kWalkRadius = 0.41;
+    constexpr double kSlabUnderside = 2.50, kSlabTop = 2.70, kSlabEdgeDegrees = 94, kLandingDegrees = 300;
+    auto* view = dynamic_cast<EmbeddedView*>(frame_->view());
+    ASSERT_NE(view, nullptr);
+
+    document.settings().moveMode = 1;
+    NavigatorState& state = view->navigatorState();
+    state.moveSpeed = kWalkRadius * state.turnSpeed;
+    state.fallAcceleration = static_cast<float>(state.moveSpeed);
+    Ogre::SceneNode* node = document.camera()->getParentSceneNode();
+    node->setPosition(float(kAxisX - kWalkRadius), float(eye), float(kAxisZ - 0.02));
+    node->setOrientation(Ogre::Quaternion(Ogre::Degree(180), Ogre::Vector3::UNIT_Y));  // facing +Z, along the first tread
+    auto step = [&] {
+        frame_->view()->RenderFrame();  // navigation only: rendering is paused
+        usleep(30000);
+    };
+    for (int i = 0; i < 15; ++i) step();
+    ASSERT_NEAR(document.camera()->getDerivedPosition().y, eye, 0.01) << "not standing on the ground floor";
+
+    // Degrees round the stair from the first tread's west side, counted on
+    // past a full turn.
+    double degrees = 0;
+    auto angleNow = [&] {
+        const Ogre::Vector3 p = document.camera()->getDerivedPosition();
+        double a = std::atan2(p.z - kAxisZ, kAxisX - p.x) * 180 / M_PI;
+        while (a < degrees - 180) a += 360;
+        return a;
+    };
+    wxWindow* window = frame_->view()->GetWindow();
+    wxUIActionSimulator input;
+    input.MouseMove(window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2)));
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == window; }));
+    input.KeyDown('W');
+    input.KeyDown('A');
+    double ducked = 1e9, highestUnderSlab = -1e9;
+    for (int i = 0; i < 4000 && degrees < kLandingDegrees; ++i) {
+        step();
+        degrees = angleNow();
+        const double y = document.camera()->getDerivedPosition().y;
+        if (degrees < kSlabEdgeDegrees) highestUnderSlab = std::max(highestUnderSlab, y);
+        if (degrees > 82 && degrees < kSlabEdgeDegrees) ducked = std::min(ducked, y);
+    }
+    input.KeyUp('A');
+    input.KeyUp('W');
+    Pump();
+    for (int i = 0; i < 10; ++i) step();
+    const Ogre::Vector3 end = document.camera()->getDerivedPosition();
+    std::printf("stair: %.0f degrees round, eye %.3f; under the slab at most %.3f, on the sixth tread %.3f\n",
+                degrees, end.y, highestUnderSlab, ducked);
+    ASSERT_GE(degrees, kLandingDegrees) << "the walker did not get round the stair";
+    EXPECT_LE(highestUnderSlab, kSlabUnderside - hitDepth + 1e-3) << "the eye rose into the slab";
+    EXPECT_NEAR(ducked, kSlabUnderside - hitDepth, 0.01) << "the eye did not duck HitDepth under the slab";
+    EXPECT_NEAR(end.y, kSlabTop + eye, 0.01) << "not eye height above the upper floor";
+    EXPECT_NEAR(std::hypot(end.x - kAxisX, end.z - kAxisZ), kWalkRadius, 0.05) << "left the stair's walking line";
 }
 
 }  // namespace

@@ -178,9 +178,9 @@ TEST(Walk, WalkingRoundTheSpiralStairRaisesTheEyeStepByStep) {
     ASSERT_NO_FATAL_FAILURE(StartAndSettle(viewer));
 
     // 4 s turn the walker by at most 60 degrees, onto the fourth tread. The
-    // treads are 16 degrees wide; from the fifth the slab above holds the eye
-    // down (the tests below). Two treads are reached even at three frames per
-    // second.
+    // treads are 16 degrees wide; from the fifth the upper floor's slab holds
+    // the eye down (the whole climb is walked in DesktopFrameTest). Two
+    // treads are reached even at three frames per second.
     HoldKeys("w a", 4);
     const Vec3 camera = StopAndReadCamera(viewer);
 
@@ -193,58 +193,4 @@ TEST(Walk, WalkingRoundTheSpiralStairRaisesTheEyeStepByStep) {
     // Standing on a tread: the eye is exactly its height above a tread top.
     EXPECT_NEAR(treads, std::round(treads), 0.01) << "the eye is not eye height above a tread";
     EXPECT_NEAR(radius, kStairWalkRadius, 5) << "the walker left the stair's walking line";
-}
-
-namespace {
-
-// The upper floor's slab (underside 250, top 270) reaches over the stair up to
-// about 96 degrees: under it the sixth tread leaves 144 of headroom, less
-// than the eye height. The walker ducks there, the eye held HitDepth below the
-// slab, and rises to its full height again once past the slab's edge.
-constexpr double kSlabUnderside = 250;
-constexpr double kUpperFloor = 270;
-
-// Where the walker stands on the stair's circle, in degrees from the first
-// tread's west side, in the direction of the climb (0..360).
-double StairAngle(const Vec3& camera) {
-    const double degrees = std::atan2(camera.z - kStairAxisZ, kStairAxisX - camera.x) * 180 / M_PI;
-    return degrees < 0 ? degrees + 360 : degrees;
-}
-
-// Starts on the floor before the first tread facing along it and holds W and
-// A for `seconds`: the walker follows the stair's walking line upwards.
-Vec3 WalkTheStair(double seconds) {
-    ViewerProcess viewer;
-    const Vec3 home{kStairAxisX - kStairWalkRadius, kEyeHeight, kStairAxisZ - 2};
-    const Vec3 along{home.x, kEyeHeight, 0};
-    Vec3 camera{std::nan(""), std::nan(""), std::nan("")};
-    PackHouse(viewer, HouseDescription(home, along, kStairWalkRadius * kTurnSpeed));
-    if (testing::Test::HasFatalFailure()) return camera;
-    StartAndSettle(viewer);
-    if (testing::Test::HasFatalFailure()) return camera;
-    HoldKeys("w a", seconds);
-    camera = StopAndReadCamera(viewer);
-    std::printf("stair after %.1f s: eye %.3f at %.1f degrees, %.2f from the axis\n", seconds, camera.y,
-                StairAngle(camera), std::hypot(camera.x - kStairAxisX, camera.z - kStairAxisZ));
-    return camera;
-}
-}  // namespace
-
-TEST(Walk, UnderTheLowSlabTheEyeDucksInsteadOfPassingIntoIt) {
-    // About 80 degrees round: on the fifth or sixth tread, under the slab.
-    const Vec3 camera = WalkTheStair(5.4);
-    const double angle = StairAngle(camera);
-    ASSERT_TRUE(angle > 66 && angle < 94) << "the walk ended at " << angle << " degrees, not under the slab";
-    EXPECT_NEAR(camera.y, kSlabUnderside - kHitDepth, 0.01) << "the eye is not held HitDepth below the slab";
-}
-
-TEST(Walk, ClimbingTheWholeSpiralStairArrivesOnTheUpperFloor) {
-    // 22 s walk about 330 degrees: past the last tread (240) and the gap
-    // before the landing (to about 266), onto the upper floor.
-    const Vec3 camera = WalkTheStair(22);
-    const double angle = StairAngle(camera);
-    EXPECT_GT(angle, 268) << "the walker did not reach the landing";
-    EXPECT_NEAR(camera.y, kUpperFloor + kEyeHeight, 0.01) << "the eye is not eye height above the upper floor";
-    EXPECT_NEAR(std::hypot(camera.x - kStairAxisX, camera.z - kStairAxisZ), kStairWalkRadius, 5)
-        << "the walker left the stair's walking line";
 }
