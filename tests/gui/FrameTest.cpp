@@ -404,7 +404,9 @@ TEST_F(FrameTest, HighQualityModeRebuildsTheSameRendering) {
         // The simple mode has one shadow map, its own scheme and no ambient occlusion.
         EXPECT_EQ(manager.effectFlags, step.simpleRendering ? RenderingMan::kTextureShadows : flags);
         EXPECT_EQ(manager.GetShadowScheme(), step.simpleRendering ? "shadowmap_sm2" : "shadowmap");
-        if (step.simpleRendering) EXPECT_EQ(manager.shadowLayout().textureSizes, std::vector<unsigned>{2048});
+        if (step.simpleRendering) {
+            EXPECT_EQ(manager.shadowLayout().textureSizes, std::vector<unsigned>{2048});
+        }
         EXPECT_EQ(manager.shaderLevel, level);
         EXPECT_EQ(EntityMaterials(frame_->CurrentSceneManager()), materials) << "same entities, same materials";
         EXPECT_EQ(frame_->document()->currentObjectSet(), currentSet);
