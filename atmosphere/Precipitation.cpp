@@ -34,6 +34,7 @@ void Precipitation::SetIntensity(double r) {
     if (r == 0.0) {
         // Nothing falls, but the particles wait for the next shower as they are.
         extinction = 0.0;
+        lastDrawn = 0;
         return;
     }
     if (r == lastIntensity) {

@@ -64,7 +64,7 @@ void Snow::AppendQuads(const PrecipitationView& v, std::vector<WelkinVertex>& ou
         const double distance = rel.Length();
         const double alpha = std::clamp(1.3 - distance / radius, 0.0, 1.0);
         if (alpha <= 0.0) continue;
-        const double size = std::max(classes[c].size * 0.004 * sizeMultiplier, distance * v.pixelAngle * 1.5);
+        const double size = std::max(classes[c].size * 0.008 * sizeMultiplier, distance * v.pixelAngle * 3.0);
         double angle = 0.0;
         if (rotate) angle = p.phase * 6.2831853 + v.seconds * (p.phase - 0.5) * 2.0;
         const double ca = std::cos(angle) * size * 0.5, sa = std::sin(angle) * size * 0.5;

@@ -44,7 +44,7 @@ int StreakQuads::Append(const PrecipitationView& view, const ParticleVolume& vol
         side = side.Normalized();
         // A drop a few millimetres wide is thinner than a pixel beyond a metre
         // or two: keep at least about a pixel, and let alpha carry the rest.
-        const double width = std::max(classes[c].size * 1e-3 * 2.0 * widthMultiplier, distance * view.pixelAngle * 1.2);
+        const double width = std::max(classes[c].size * 1e-3 * 2.0 * widthMultiplier, distance * view.pixelAngle * 2.0);
         const Vector3 half = side * (width * 0.5);
         const Vector3 head = p.position, tail = p.position - trail;
         const int row = NearestRow(rowSines, rows, rel.Dot(up) / std::max(distance, 1e-6));

@@ -32,7 +32,7 @@ TgaImage PrecipitationTextures::RainStreak(int viewDegrees, int oscillation, int
     const double steep = std::sin(viewDegrees * kPi / 180.0);  // 0 level, near 1 from below or above
     const double frequency = 1.0 + 0.45 * oscillation;
     const double phase = 2.0 * kPi * Hash(oscillation, viewDegrees);
-    const double sigma = width / 7.0;
+    const double sigma = width / 4.5;
     for (int y = 0; y < height; ++y) {
         const double t = (y + 0.5) / height;
         // Tapered ends; seen steeply the trace is shorter and brighter at its head.
@@ -75,7 +75,8 @@ TgaImage PrecipitationTextures::Snowflake(int size) {
                 const double d = std::fabs(bx * std::sin(kPi / 3.0) - by * std::cos(kPi / 3.0));
                 if (bx > 0.0 && bx < 0.22 && by < 0.2) a = std::max(a, std::exp(-d * d / (2.0 * 0.035 * 0.035)));
             }
-            a = std::max(a, 0.9 * std::exp(-r * r / (2.0 * 0.13 * 0.13)));
+            // A soft core: from afar a flake is a blob of a few pixels.
+            a = std::max(a, 0.95 * std::exp(-r * r / (2.0 * 0.22 * 0.22)));
             SetWhite(image, x, y, a * (r < 1.0 ? 1.0 : 0.0));
         }
     return image;
