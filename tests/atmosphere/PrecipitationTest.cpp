@@ -18,6 +18,7 @@
 #include "atmosphere/StormCloud.h"
 #include "atmosphere/StormLayer.h"
 #include "atmosphere/Thunderstorm.h"
+#include "atmosphere/Virga.h"
 #include "atmosphere/VirgaShaft.h"
 
 #include <gtest/gtest.h>
@@ -427,6 +428,28 @@ TEST_F(PrecipitationTest, RainShaftsHangStraightInCalmAirAndBendWithTheWind) {
     EXPECT_GT(upper, 0);
     EXPECT_LT(lower, upper * 0.5);
     EXPECT_GT(drops.DragFactor(), 0);
+}
+
+TEST_F(PrecipitationTest, ARainShaftHangsBelowItsCloudAsWideAsAskedAndFadesDownward) {
+    BoxCloud cloud(Vector3(3000, 1000, -8000));
+    Virga virga(nullptr, cloud, Vector3(), 1200);
+    EXPECT_DOUBLE_EQ(virga.GetLength(), 1.3 * 600) << "cumulonimbus-virga-height times the cloud's height";
+    const std::vector<Vector3> axis = virga.Axis();
+    ASSERT_GE(axis.size(), 2u);
+    EXPECT_EQ(axis.front(), Vector3(3000, 1000, -8000));
+    EXPECT_DOUBLE_EQ(axis.back().y, 1000 - 780);
+    std::vector<WelkinVertex> quads;
+    virga.AppendQuads(axis, Vector3(0, 2, 0), Vector3(0.5, 0.5, 0.5), quads);
+    ASSERT_EQ(quads.size(), (axis.size() - 1) * 4);
+    // Each quad spans the width across the axis, facing the camera.
+    const Vector3 a(quads[0].x, quads[0].y, quads[0].z), b(quads[1].x, quads[1].y, quads[1].z);
+    EXPECT_NEAR((b - a).Length(), 1200, 1e-2);
+    EXPECT_NEAR(std::fabs((b - a).Normalized().Dot((Vector3(3000, 1000, -8000) - Vector3(0, 2, 0)).Normalized())), 0, 1e-3);
+    EXPECT_GT(quads[0].a, quads.back().a);
+    EXPECT_EQ(quads.back().a, 0.0f) << "evaporated at the bottom";
+    // A cloud lower than the shaft is long stops at the ground.
+    BoxCloud low(Vector3(0, 300, 0));
+    EXPECT_DOUBLE_EQ(Virga(nullptr, low, Vector3(), 100).GetLength(), 300);
 }
 
 class PrecipitationFrameTest : public PrecipitationTest {
