@@ -326,6 +326,10 @@ void Atmosphere::UpdateWeather(double elapsed, unsigned now) {
     auto toScene = [this, &origin](const Vector3& v) { return weatherDrawer ? weatherDrawer->SkyToScene(v, origin) : v; };
     double speed = 0.0, direction = 0.0;
     conditions.GetWind(conditions.GetLocation().altitude, speed, direction);
+    // Drops and flakes are carried by the wind up to the strongest gust they follow.
+    double carried = 20.0;
+    Configuration::Get("raindrop-max-wind-velocity", carried);
+    speed = std::clamp(speed, -std::fabs(carried), std::fabs(carried));
     const double a = direction * 0.0174532925;
     const Vector3 wind = toScene(basis.East() * (std::sin(a) * speed) + basis.North() * (std::cos(a) * speed));
     const Vector3 down = toScene(-basis.Up());

@@ -2,7 +2,7 @@
 
 #include "atmosphere/Atmosphere.h"
 #include "atmosphere/Configuration.h"
-#include "atmosphere/DefaultRandomNumberGenerator.h"
+#include "atmosphere/RandomNumberGenerator.h"
 #include "atmosphere/StormCell.h"
 
 #include <algorithm>
@@ -23,9 +23,10 @@ void StormLayer::SeedClouds(Atmosphere& atmosphere) {
     cellSize = std::max(100.0, std::min({cellSize, extentX, extentZ}));
     const double room = density * extentX * extentZ / (cellSize * cellSize);
     const int count = std::clamp(static_cast<int>(std::lround(room)), 1, std::max(1, maxCount));
+    // The storms keep drawing from the engine's generator for as long as they live.
     RandomNumberGenerator* shared = Atmosphere::GetRandomNumberGenerator();
-    DefaultRandomNumberGenerator fallback;
-    RandomNumberGenerator& random = shared ? *shared : fallback;
+    if (!shared) return;
+    RandomNumberGenerator& random = *shared;
     // Cells anywhere in the layer box, wholly inside it.
     const double spanX = std::max(0.0, extentX - cellSize), spanZ = std::max(0.0, extentZ - cellSize);
     for (int i = 0; i < count; ++i) {

@@ -32,7 +32,7 @@ Thunderstorm::Thunderstorm(Atmosphere* a, StormCloud& c, RandomNumberGenerator& 
                                                     LightningBolt::Build(offset, height, parameters, random), parameters));
     }
     const Vector3 size = cloud.GetStormSize();
-    virga = std::make_unique<Virga>(atmosphere, cloud, Vector3(), 0.6 * std::min(size.x, size.z));
+    virga = std::make_unique<Virga>(atmosphere, cloud, Vector3(), 0.4 * std::min(size.x, size.z));
     if (atmosphere) {
         for (auto& bolt : bolts) atmosphere->AddSortedDrawable(bolt.get());
         atmosphere->AddSortedDrawable(virga.get());

@@ -54,7 +54,7 @@ void Virga::AppendQuads(const std::vector<Vector3>& axis, const Vector3& camera,
         side = side.Normalized() * (width * 0.5);
         // Thick below the cloud, gone where the rain has evaporated.
         const double ta = double(i - 1) / (n - 1), tb = double(i) / (n - 1);
-        const double alphaA = 0.55 * (1.0 - ta) * (1.0 - ta), alphaB = 0.55 * (1.0 - tb) * (1.0 - tb);
+        const double alphaA = 0.7 * (1.0 - ta) * (1.0 - ta), alphaB = 0.7 * (1.0 - tb) * (1.0 - tb);
         const Vector3 c[4] = {a - side, a + side, b + side, b - side};
         const double u[4] = {0, 1, 1, 0}, v[4] = {1 - ta, 1 - ta, 1 - tb, 1 - tb}, al[4] = {alphaA, alphaA, alphaB, alphaB};
         for (int k = 0; k < 4; ++k)
@@ -69,7 +69,7 @@ void Virga::Draw() {
     if (!drawer || GetLength() <= 0.0) return;
     const Vector3 camera = atmosphere->GetCameraPosition();
     // Rain below a dark cloud: a darker shade of the light around.
-    const Vector3 color = atmosphere->GetConditions().GetFogColor() * 0.55;
+    const Vector3 color = atmosphere->GetConditions().GetFogColor() * 0.45;
     std::vector<WelkinVertex> quads;
     AppendQuads(Axis(), camera, color, quads);
     drawer->DrawSkyQuads(WeatherDrawer::kVirgaRain, quads, camera, false);
