@@ -170,7 +170,6 @@ int Atmosphere::FinishInitialize(std::unique_ptr<RenderBackend> b, bool rightHan
         p->SetDrawer(weatherDrawer.get());
         AddSortedDrawable(p);
     }
-    Configuration::Get("enable-precipitation-visibility-effects", visibilityEffects);
     initialized = true;
     return kOk;
 }
@@ -348,7 +347,10 @@ void Atmosphere::UpdateWeather(double elapsed, unsigned now) {
         extinction += p->GetExtinction();
     }
     // Precipitation hides what lies beyond it: the scene fog takes the summed
-    // extinction, the sky its inverse.
+    // extinction, the sky its inverse. The switch is read each frame, so that
+    // it can be changed at run time like any option.
+    visibilityEffects = false;
+    Configuration::Get("enable-precipitation-visibility-effects", visibilityEffects);
     precipitationFog = visibilityEffects ? extinction : 0.0;
     if (precipitationFog > 0.0) {
         conditions.SetFog(precipitationFog, conditions.GetFogColor());

@@ -513,13 +513,29 @@ TEST_F(WeatherFrameTest, RainAndSnowFallInFrontOfTheHouseAndAClearSkyStaysStill)
 
 TEST_F(WeatherFrameTest, HeavyRainFogsTheSceneUntilItStops) {
     Settings().fogOn = false;
+    // The brown ground in front of the house, between the chair and the text.
+    auto ground = [&](const std::vector<int>& view) {
+        double sum = 0;
+        long count = 0;
+        for (std::size_t y = height_ * 75 / 100; y < height_ * 78 / 100; ++y)
+            for (std::size_t x = width_ * 25 / 100; x < width_ * 50 / 100; ++x, ++count) sum += view[y * width_ + x];
+        return sum / count;
+    };
+    // The same rain with and without its visibility effect.
     Choose("Rain");
+    Welkin::Atmosphere::SetConfigOption("enable-precipitation-visibility-effects", "no");
     Step(40);
+    const double clear = ground(Step(40));
+    EXPECT_EQ(Scene().getFogMode(), Ogre::FOG_NONE);
+    Save("weather-Rain-nofog.png");
+    Welkin::Atmosphere::SetConfigOption("enable-precipitation-visibility-effects", "yes");
     Step(40);
+    const double fogged = ground(Step(40));
     EXPECT_EQ(Scene().getFogMode(), Ogre::FOG_EXP);
     EXPECT_NEAR(Scene().getFogDensity(), atmosphere_->GetPrecipitationFogDensity(), 1e-7);
-    EXPECT_GT(Scene().getFogDensity(), 1e-3f) << "20 mm/h hides the far garden";
+    EXPECT_GT(Scene().getFogDensity(), 1e-2f) << "20 mm/h hides the far garden";
     Save("weather-Rain-fog.png");
+    EXPECT_GT(fogged, clear + 15) << "the ground does not fade into the light fog (" << clear << " → " << fogged << ")";
     Choose("ClearSky");
     Step(40);
     Step(40);
