@@ -42,16 +42,21 @@ bool Rain::ReadNormalizers(const std::string& path, double out[kViewAngles][kOsc
     return true;
 }
 
-double Rain::ComputeSizeClasses(double r, std::vector<SizeClass>& out) const {
-    for (int j = 0; j < 9; ++j) {
+double Rain::DropClasses(double firstDiameter, int count, double r, double visibilityMultiplier,
+                         std::vector<SizeClass>& out) {
+    for (int j = 0; j < count; ++j) {
         SizeClass c;
-        c.size = 1.0 + 0.5 * j;
+        c.size = firstDiameter + 0.5 * j;
         c.weight = 8000.0 * std::exp(-0.041 * std::pow(r, -0.21) * c.size);
         c.fallSpeed = std::pow(3.778 * c.size, 0.67);
         out.push_back(c);
     }
     const double visibilityKm = 11.6 * std::pow(r, -0.63) * visibilityMultiplier;
     return 3.91 / (1000.0 * visibilityKm) / 1.3;
+}
+
+double Rain::ComputeSizeClasses(double r, std::vector<SizeClass>& out) const {
+    return DropClasses(1.0, 9, r, visibilityMultiplier, out);
 }
 
 void Rain::AppendQuads(const PrecipitationView& v, std::vector<WelkinVertex>& out) const {

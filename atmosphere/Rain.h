@@ -29,6 +29,12 @@ public:
     // ignored); false when the file cannot be read (the values stay 0).
     static bool ReadNormalizers(const std::string& path, double out[kViewAngles][kOscillations]);
 
+    // Drop classes of 0.5 mm steps from firstDiameter (mm) for rain or sleet of
+    // intensity r: numbers by the drop-size law, fall speeds, and the extinction
+    // per metre it returns.
+    static double DropClasses(double firstDiameter, int count, double r, double visibilityMultiplier,
+                              std::vector<SizeClass>& out);
+
 
 protected:
     int VariantCount() const override { return kOscillations; }

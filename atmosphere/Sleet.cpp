@@ -1,9 +1,9 @@
 #include "atmosphere/Sleet.h"
 
 #include "atmosphere/Configuration.h"
+#include "atmosphere/Rain.h"
 #include "atmosphere/WeatherDrawer.h"
 
-#include <cmath>
 
 namespace Welkin {
 
@@ -18,15 +18,8 @@ Sleet::Sleet() : Precipitation("sleet", 30.0, 20.0) {
 }
 
 double Sleet::ComputeSizeClasses(double r, std::vector<SizeClass>& out) const {
-    for (int j = 0; j < 6; ++j) {
-        SizeClass c;
-        c.size = 0.5 + 0.5 * j;
-        c.weight = 8000.0 * std::exp(-0.041 * std::pow(r, -0.21) * c.size);
-        c.fallSpeed = std::pow(3.778 * c.size, 0.67);
-        out.push_back(c);
-    }
-    const double visibilityKm = 11.6 * std::pow(r, -0.63) * visibilityMultiplier;
-    return 3.91 / (1000.0 * visibilityKm) / 1.3;
+    // Sleet falls as smaller drops by the same law as rain.
+    return Rain::DropClasses(0.5, 6, r, visibilityMultiplier, out);
 }
 
 void Sleet::AppendQuads(const PrecipitationView& v, std::vector<WelkinVertex>& out) const {

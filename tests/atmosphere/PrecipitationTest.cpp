@@ -112,6 +112,15 @@ TEST_F(PrecipitationTest, RainSharesItsBudgetAmongDropSizesAndThinsTheAir) {
     const double v = 11.6 * std::pow(20.0, -0.63);
     EXPECT_NEAR(rain.GetExtinction(), 3.91 / (1000 * v) / 1.3, 1e-12);
     EXPECT_NEAR(1.0 / rain.GetExtinction(), 584.2, 0.5) << "light falls to 1/e within 600 m";
+
+    // Sleet: the same law over six smaller drops, 0.5 to 3 mm.
+    Sleet sleet;
+    sleet.SetIntensity(20);
+    ASSERT_EQ(sleet.GetSizeClasses().size(), 6u);
+    EXPECT_DOUBLE_EQ(sleet.GetSizeClasses().front().size, 0.5);
+    EXPECT_DOUBLE_EQ(sleet.GetSizeClasses().back().size, 3.0);
+    EXPECT_NEAR(sleet.GetSizeClasses().back().fallSpeed, std::pow(3.778 * 3.0, 0.67), 1e-12);
+    EXPECT_DOUBLE_EQ(sleet.GetExtinction(), rain.GetExtinction()) << "same intensity, same multiplier";
 }
 
 TEST_F(PrecipitationTest, SnowFavoursLargeFlakesAndFallsFasterWhenWet) {
