@@ -54,12 +54,21 @@ void ParticleVolume::Resize(const std::vector<int>& perClass, const Vector3& cen
 }
 
 void ParticleVolume::Advance(double dt, const Vector3& camera, const std::vector<Vector3>& classVelocity) {
+    // Tens of thousands of particles a frame: the common case (still inside
+    // the cube) costs a few comparisons, and only a crossing (or a NaN) wraps.
+    const double lowX = camera.x - halfSize, highX = camera.x + halfSize;
+    const double lowY = camera.y - halfSize, highY = camera.y + halfSize;
+    const double lowZ = camera.z - halfSize, highZ = camera.z + halfSize;
+    std::vector<Vector3> steps;
+    steps.reserve(classVelocity.size());
+    for (const Vector3& v : classVelocity) steps.push_back(v * dt);
     for (PrecipitationParticle& p : particles) {
         const std::size_t c = static_cast<std::size_t>(p.sizeClass);
-        if (c < classVelocity.size()) p.position += classVelocity[c] * dt;
-        p.position.x = Wrap(p.position.x, camera.x, halfSize);
-        p.position.y = Wrap(p.position.y, camera.y, halfSize);
-        p.position.z = Wrap(p.position.z, camera.z, halfSize);
+        if (c < steps.size()) p.position += steps[c];
+        Vector3& q = p.position;
+        if (!(q.x >= lowX && q.x < highX)) q.x = Wrap(q.x, camera.x, halfSize);
+        if (!(q.y >= lowY && q.y < highY)) q.y = Wrap(q.y, camera.y, halfSize);
+        if (!(q.z >= lowZ && q.z < highZ)) q.z = Wrap(q.z, camera.z, halfSize);
     }
 }
 
