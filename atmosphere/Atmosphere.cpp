@@ -8,11 +8,16 @@
 #include "atmosphere/Ephemeris.h"
 #include "atmosphere/ModuleRenderBackend.h"
 #include "atmosphere/Profiler.h"
+#include "atmosphere/Rain.h"
+#include "atmosphere/Sleet.h"
+#include "atmosphere/Snow.h"
+#include "atmosphere/WeatherDrawer.h"
 #include "atmosphere/RenderBackend.h"
 #include "atmosphere/Sky.h"
 #include "atmosphere/SkyDrawer.h"
 #include "atmosphere/SkyRenderer.h"
 #include "atmosphere/SortedDrawable.h"
+#include "atmosphere/Thunderstorm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +50,13 @@ Atmosphere::~Atmosphere() {
     // then give the context back to the library.
     if (backend && renderContext) backend->SetContext(renderContext);
     if (skyRenderer == drawer.get()) skyRenderer = nullptr;
+    // Clouds, their lightning and the precipitation draw through the context:
+    // they go while it is still there.
+    conditions.RemoveAllCloudLayers();
+    rain.reset();
+    snow.reset();
+    sleet.reset();
+    weatherDrawer.reset();
     space.reset();
     drawer.reset();
     sky.reset();
@@ -149,6 +161,15 @@ int Atmosphere::FinishInitialize(std::unique_ptr<RenderBackend> b, bool rightHan
     Configuration::Get("enable-atmosphere-from-space", fromSpace);
     if (fromSpace && drawer)
         space = std::make_unique<AtmosphereFromSpace>(*backend->Api(), basis, atmosphereHeight, scaleHeight);
+
+    if (const BackendApi* api = backend->Api()) weatherDrawer = std::make_unique<WeatherDrawer>(*api, GetResourcePath());
+    rain = std::make_unique<Rain>(GetResourcePath());
+    snow = std::make_unique<Snow>();
+    sleet = std::make_unique<Sleet>();
+    for (Precipitation* p : std::initializer_list<Precipitation*>{rain.get(), snow.get(), sleet.get()}) {
+        p->SetDrawer(weatherDrawer.get());
+        AddSortedDrawable(p);
+    }
     initialized = true;
     return kOk;
 }
@@ -238,6 +259,7 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
     lastEndFrameMs = now;
     hadEndFrame = true;
     conditions.Advance(lastElapsedSeconds, basis.East(), basis.North());
+    UpdateWeather(lastElapsedSeconds, now);
 
     if (drawer) drawer->SetMatrices(cameraMatrix, cameraSet, projectionMatrix, projectionSet);
     if (drawSunMoonAndObjects && sky && skyRenderer) skyRenderer->DrawSunAndMoon(*sky, ephemeris.get());
@@ -259,6 +281,93 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
     if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, ephemeris.get(), sky->GetDirectLightColor());
     frameRate.Tick();
     return true;
+}
+
+void Atmosphere::SetSceneCamera(const double view[16], const double projection[16]) {
+    if (weatherDrawer) weatherDrawer->SetSceneCamera(view, projection);
+}
+
+void Atmosphere::AddThunderstorm(Thunderstorm* storm) {
+    if (storm && std::find(thunderstorms.begin(), thunderstorms.end(), storm) == thunderstorms.end())
+        thunderstorms.push_back(storm);
+}
+
+void Atmosphere::RemoveThunderstorm(Thunderstorm* storm) {
+    thunderstorms.erase(std::remove(thunderstorms.begin(), thunderstorms.end(), storm), thunderstorms.end());
+}
+
+void Atmosphere::UpdateWeather(double elapsed, unsigned now) {
+    if (!rain || !snow || !sleet) return;
+    // Every frame starts from no precipitation, so that a cleared map stops it.
+    rain->SetIntensity(0.0);
+    snow->SetIntensity(0.0);
+    sleet->SetIntensity(0.0);
+    for (const auto& entry : conditions.GetPrecipitation()) {
+        switch (entry.first) {
+            case kRain: rain->SetIntensity(entry.second); break;
+            case kDrySnow: snow->SetWet(false), snow->SetIntensity(entry.second); break;
+            case kWetSnow: snow->SetWet(true), snow->SetIntensity(entry.second); break;
+            case kSleet: sleet->SetIntensity(entry.second); break;
+            default: break;
+        }
+    }
+
+    const double dt = std::clamp(elapsed, 0.0, Precipitation::kMaxStepSeconds);
+    weatherSeconds += dt;
+    if (weatherDrawer) weatherDrawer->SetSkyCamera(cameraMatrix, cameraSet);
+    PrecipitationView view;
+    if (weatherDrawer && weatherDrawer->HasSceneCamera()) {
+        view = weatherDrawer->SceneView();
+    } else {
+        view.camera = GetCameraPosition();
+    }
+    const Vector3 origin;
+    auto toScene = [this, &origin](const Vector3& v) { return weatherDrawer ? weatherDrawer->SkyToScene(v, origin) : v; };
+    double speed = 0.0, direction = 0.0;
+    conditions.GetWind(conditions.GetLocation().altitude, speed, direction);
+    // Drops and flakes are carried by the wind up to the strongest gust they follow.
+    double carried = 20.0;
+    Configuration::Get("raindrop-max-wind-velocity", carried);
+    speed = std::clamp(speed, -std::fabs(carried), std::fabs(carried));
+    const double a = direction * 0.0174532925;
+    const Vector3 wind = toScene(basis.East() * (std::sin(a) * speed) + basis.North() * (std::cos(a) * speed));
+    const Vector3 down = toScene(-basis.Up());
+    view.frameSeconds = dt;
+    view.cameraVelocity = hadSceneCamera && elapsed > 0.0 ? (view.camera - lastSceneCamera) * (1.0 / elapsed) : Vector3();
+    lastSceneCamera = view.camera;
+    hadSceneCamera = true;
+    view.seconds = weatherSeconds;
+    view.light = conditions.GetFogColor();
+
+    double extinction = 0.0;
+    for (Precipitation* p : std::initializer_list<Precipitation*>{rain.get(), snow.get(), sleet.get()}) {
+        if (p->GetIntensity() <= 0.0) continue;
+        p->Update(dt, view.camera, wind, down);
+        p->SetView(view);
+        extinction += p->GetExtinction();
+    }
+    // Precipitation hides what lies beyond it: the scene fog takes the summed
+    // extinction, the sky its inverse. The switch is read each frame, so that
+    // it can be changed at run time like any option.
+    visibilityEffects = false;
+    Configuration::Get("enable-precipitation-visibility-effects", visibilityEffects);
+    precipitationFog = visibilityEffects ? extinction : 0.0;
+    if (precipitationFog > 0.0) {
+        conditions.SetFog(precipitationFog, conditions.GetFogColor());
+        if (sky) sky->SetSkyFog(1.0 / precipitationFog);
+        skyFogFromPrecipitation = true;
+    } else if (skyFogFromPrecipitation) {
+        if (sky) sky->SetSkyFog(0.0);
+        skyFogFromPrecipitation = false;
+    }
+
+    dischargingBolts = 0;
+    bool discharging = false;
+    for (Thunderstorm* storm : thunderstorms) {
+        if (storm->Update(now)) discharging = true;
+        dischargingBolts += storm->DischargingCount();
+    }
+    conditions.SetLightningDischarging(discharging);
 }
 
 void Atmosphere::AddSortedDrawable(SortedDrawable* d) {

@@ -19,6 +19,11 @@ class Sky;
 class SkyDrawer;
 class SkyRenderer;
 class SortedDrawable;
+class Rain;
+class Snow;
+class Sleet;
+class Thunderstorm;
+class WeatherDrawer;
 
 // The engine's facade: one per view. Owns the sky model and the ephemeris,
 // holds the weather, and runs the per-frame protocol BeginFrame / EndFrame
@@ -95,6 +100,28 @@ public:
     // lightning register here); the atmosphere does not own them.
     void AddSortedDrawable(SortedDrawable* drawable);
     void RemoveSortedDrawable(SortedDrawable* drawable);
+    std::size_t GetSortedDrawableCount() const { return sortedDrawables.size(); }
+
+    // The host scene's own camera (column vectors, row-major), so that rain,
+    // snow, lightning and rain shafts are drawn in the scene's depth.
+    void SetSceneCamera(const double view[16], const double projection[16]);
+    // Precipitation objects, made by Initialize (null before).
+    Rain* GetRain() const { return rain.get(); }
+    Snow* GetSnow() const { return snow.get(); }
+    Sleet* GetSleet() const { return sleet.get(); }
+    // Draws precipitation and lightning; null when the back-end cannot draw.
+    WeatherDrawer* GetWeatherDrawer() const { return weatherDrawer.get(); }
+    // Storm clouds register their lightning here while they exist.
+    void AddThunderstorm(Thunderstorm* storm);
+    void RemoveThunderstorm(Thunderstorm* storm);
+    std::size_t GetThunderstormCount() const { return thunderstorms.size(); }
+    // Bolts that discharged in the last EndFrame.
+    int GetDischargingBoltCount() const { return dischargingBolts; }
+    // The summed extinction (per metre) of the falling precipitation when
+    // "enable-precipitation-visibility-effects" is on, else 0: the host's
+    // scene fog takes it as its density.
+    double GetPrecipitationFogDensity() const { return precipitationFog; }
+
     // Camera position in the host frame, from the camera matrix (origin when unset).
     Vector3 GetCameraPosition() const;
 
@@ -112,6 +139,7 @@ private:
     int FinishInitialize(std::unique_ptr<RenderBackend> backend, bool rightHanded, void* nativeDevice);
     void HandMatricesToBackend();
     void ViewHeading(Vector3& forward, double& fieldOfView) const;
+    void UpdateWeather(double elapsedSeconds, unsigned nowMs);
 
     std::unique_ptr<Sky> sky;
     std::unique_ptr<Ephemeris> ephemeris;
@@ -119,6 +147,18 @@ private:
     std::unique_ptr<SkyDrawer> drawer;
     std::unique_ptr<AtmosphereFromSpace> space;
     std::vector<SortedDrawable*> sortedDrawables;
+    std::vector<Thunderstorm*> thunderstorms;
+    std::unique_ptr<WeatherDrawer> weatherDrawer;
+    std::unique_ptr<Rain> rain;
+    std::unique_ptr<Snow> snow;
+    std::unique_ptr<Sleet> sleet;
+    bool visibilityEffects = false;
+    double precipitationFog = 0.0;
+    bool skyFogFromPrecipitation = false;
+    int dischargingBolts = 0;
+    double weatherSeconds = 0.0;
+    Vector3 lastSceneCamera;
+    bool hadSceneCamera = false;
     void* renderContext = nullptr;
     AtmosphericConditions conditions;
     FrameRateMeter frameRate;

@@ -1,11 +1,19 @@
 #include "CloudLayerFactory.h"
 
+#include "WeatherRecipe.h"
 #include "atmosphere/CloudLayer.h"
+#include "atmosphere/StormLayer.h"
 
 CloudLayerFactory::~CloudLayerFactory() = default;
 
-std::unique_ptr<Welkin::CloudLayer> CloudLayerFactory::CreateLayer(int) { return nullptr; }
+std::unique_ptr<Welkin::CloudLayer> CloudLayerFactory::CreateLayer(int kind) {
+    // Storm clouds are kept as boxes with their lightning and rain shafts.
+    if (kind == kCumulonimbusLayer) return std::make_unique<Welkin::StormLayer>();
+    return nullptr;
+}
 
 void CloudLayerFactory::PrepareLayer(Welkin::CloudLayer&, int) {}
 
-void CloudLayerFactory::SeedClouds(Welkin::CloudLayer&, Welkin::Atmosphere&) {}
+void CloudLayerFactory::SeedClouds(Welkin::CloudLayer& layer, Welkin::Atmosphere& atmosphere) {
+    if (auto* storm = dynamic_cast<Welkin::StormLayer*>(&layer)) storm->SeedClouds(atmosphere);
+}

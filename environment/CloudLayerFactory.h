@@ -1,7 +1,9 @@
 // Makes the cloud layers of a weather type for the simulated sky. The sky
-// does not draw cloud layers yet: this factory makes none, so a weather type
-// shows its haze, wind and precipitation only. The drawing layers replace
-// `CreateLayer` (by kind), `PrepareLayer` and `SeedClouds`.
+// does not draw cloud decks and cumulus yet: this factory makes only the storm
+// layer (kind 6) as a box of storm cells with their lightning and rain shafts;
+// other kinds give none, so those weather types show their haze, wind and
+// precipitation only. The drawing layers replace `CreateLayer` (by kind),
+// `PrepareLayer` and `SeedClouds`.
 #pragma once
 
 #include <memory>

@@ -7,6 +7,7 @@
 #include "BackgroundSetting.h"
 #include "ComputedSun.h"
 #include "EnvironmentRules.h"
+#include "PrecipitationFog.h"
 #include "QxData.h"
 #include "atmosphere/Atmosphere.h"
 
@@ -124,6 +125,34 @@ bool LightFromComputedSun(SceneLight& record, const BackgroundSetting& row, cons
 }
 }  // namespace
 
+namespace {
+// The scene's own fog, or the precipitation's while it falls; set only when it
+// changes, so that the fog slider's value stays as the user left it.
+void ApplyPrecipitationFog(Ogre::SceneManager& scene, const SceneSettings& settings, Welkin::Atmosphere* atmosphere) {
+    SceneFogChoice own;
+    own.mode = settings.fogOn ? SceneFogChoice::kExponentialSquared : SceneFogChoice::kNone;
+    own.r = settings.fogColour.r, own.g = settings.fogColour.g, own.b = settings.fogColour.b;
+    own.density = settings.fogDensity;
+    double density = 0.0;
+    Welkin::Vector3 colour(1, 1, 1);
+    if (atmosphere) {
+        density = atmosphere->GetPrecipitationFogDensity();
+        colour = atmosphere->GetConditions().GetFogColor();
+    }
+    const SceneFogChoice wanted = ChoosePrecipitationFog(own, density, colour.x, colour.y, colour.z);
+    SceneFogChoice current;
+    current.mode = static_cast<SceneFogChoice::Mode>(scene.getFogMode());
+    const Ogre::ColourValue& c = scene.getFogColour();
+    current.r = c.r, current.g = c.g, current.b = c.b;
+    current.density = scene.getFogDensity();
+    if (current == wanted) return;
+    const Ogre::FogMode mode = wanted.mode == SceneFogChoice::kExponential          ? Ogre::FOG_EXP
+                               : wanted.mode == SceneFogChoice::kExponentialSquared ? Ogre::FOG_EXP2
+                                                                                     : Ogre::FOG_NONE;
+    scene.setFog(mode, Ogre::ColourValue(wanted.r, wanted.g, wanted.b, 1), wanted.density, 0, 1);
+}
+}  // namespace
+
 bool UpdateSceneEnvironment(QxData& document, Welkin::Atmosphere* atmosphere, unsigned shaderLevel) {
     SceneSettings& settings = document.settings();
     const int shadowMode = settings.renderingMode;
@@ -135,6 +164,7 @@ bool UpdateSceneEnvironment(QxData& document, Welkin::Atmosphere* atmosphere, un
 
     Ogre::SceneManager* scene = document.sceneManager();
     if (!scene) return false;
+    ApplyPrecipitationFog(*scene, settings, settings.backgroundSimulation ? atmosphere : nullptr);
     const BackgroundSetting& row = FindBackgroundSetting(
         settings.backgroundSettings, CurrentWeatherKey(settings.backgroundSimulation, settings.backgroundSimulationType));
 

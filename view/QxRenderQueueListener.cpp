@@ -46,8 +46,19 @@ void QxRenderQueueListener::renderQueueEnded(Ogre::uint8 queueGroupId, const Ogr
     // fixed-function matrices and bindings around everything it draws.
     atmosphere->SetCameraMatrix(matrices.view.data());
     atmosphere->SetProjectionMatrix(matrices.projection.data());
-    if (step == SkyDrawStep::BeginFrame)
+    if (step == SkyDrawStep::BeginFrame) {
         atmosphere->BeginFrame(true, false, 0.0);
-    else
+    } else {
+        // Rain, snow and lightning are drawn with the scene's own camera, so
+        // that the scene's depth hides them behind walls and roofs.
+        const Ogre::Matrix4 view = camera->getViewMatrix(true);
+        Ogre::Matrix4 projection = camera->getProjectionMatrixWithRSDepth();
+        if (input.flipVertically)
+            for (int c = 0; c < 4; ++c) projection[1][c] = -projection[1][c];
+        double viewRows[16], projectionRows[16];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) viewRows[r * 4 + c] = view[r][c], projectionRows[r * 4 + c] = projection[r][c];
+        atmosphere->SetSceneCamera(viewRows, projectionRows);
         atmosphere->EndFrame(true, true);
+    }
 }

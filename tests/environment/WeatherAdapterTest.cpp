@@ -140,10 +140,16 @@ TEST(WeatherAdapter, TheWindAloneLeavesTheCloudsAndClearingLeavesNothing) {
     EXPECT_DOUBLE_EQ(cleared.depth, 0);
 }
 
-TEST(WeatherAdapter, TheProgramsOwnFactoryMakesNoLayerYet) {
+TEST(WeatherAdapter, TheProgramsOwnFactoryMakesOnlyTheStormLayerYet) {
     Welkin::Atmosphere atmosphere;
     CloudLayerFactory factory;
     ApplyWeather(atmosphere, FindBackgroundSetting(MakeDefaultBackgroundSettings(), "Storm"), factory);
-    EXPECT_TRUE(atmosphere.GetConditions().GetCloudLayers().empty());
+    ASSERT_EQ(atmosphere.GetConditions().GetCloudLayers().size(), 1u);
+    const Welkin::CloudLayer& storm = *atmosphere.GetConditions().GetCloudLayers().begin()->second;
+    EXPECT_DOUBLE_EQ(storm.GetBaseAltitude(), 1000);
+    EXPECT_GT(atmosphere.GetThunderstormCount(), 0u) << "the storm layer is seeded with its storm cells";
     EXPECT_EQ(atmosphere.GetConditions().GetPrecipitation().size(), 1u);
+    ApplyWeather(atmosphere, FindBackgroundSetting(MakeDefaultBackgroundSettings(), "Rain"), factory);
+    EXPECT_TRUE(atmosphere.GetConditions().GetCloudLayers().empty());
+    EXPECT_EQ(atmosphere.GetThunderstormCount(), 0u) << "the storm cells go with their layer";
 }

@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@
 #include "OpenFrameTest.h"
 #include "WxToolkitEnvironment.h"
 #include "atmosphere/Atmosphere.h"
+#include "atmosphere/Rain.h"
+#include "atmosphere/Snow.h"
+#include "atmosphere/StormCell.h"
+#include "atmosphere/StormLayer.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QxApp);
 
@@ -420,6 +426,197 @@ TEST_F(BackgroundPanelTest, TheSlidersEditTheCurrentRowAndTheFogFollows) {
     EXPECT_NEAR(Scene().getFogDensity(), 1e-7f, 1e-12f);
     Click(_BackgroundSettingsPanel::kIdFogOff);
     EXPECT_EQ(Scene().getFogMode(), Ogre::FOG_NONE);
+}
+
+// The weather's own motion follows a clock the test steps, so that two frames
+// are a known time apart however slowly the software renderer draws.
+class SteppedSkyClock : public Welkin::MillisecondTimer {
+public:
+    unsigned int GetMilliseconds() const override { return now; }
+    unsigned int now = 100000;
+};
+
+class WeatherFrameTest : public BackgroundPanelTest {
+protected:
+    void SetUp() override {
+        BackgroundPanelTest::SetUp();
+        if (HasFatalFailure()) return;
+        atmosphere_ = frame_->view()->GetAtmosphere();
+        ASSERT_TRUE(atmosphere_ && atmosphere_->IsInitialized()) << "the sky did not start";
+        // Carry on from the clock's reading, so that the weather does not leap.
+        clock_.now = atmosphere_->GetConditions().GetMilliseconds();
+        atmosphere_->GetConditions().SetMillisecondTimer(&clock_);
+        SetLocalTime(12.5);
+        Click(_BackgroundSettingsPanel::kIdModeSimulation);
+    }
+    void TearDown() override {
+        if (atmosphere_) atmosphere_->GetConditions().SetMillisecondTimer(nullptr);
+        BackgroundPanelTest::TearDown();
+    }
+    // One frame, the weather's clock stepped by ms first.
+    std::vector<int> Step(unsigned ms) {
+        clock_.now += ms;
+        Frames(1);
+        unsigned width = 0, height = 0;
+        std::vector<int> view = ViewBrightness(width, height);
+        width_ = width, height_ = height;
+        return view;
+    }
+    // Pixels of the lower half whose brightness changed by more than 6 %.
+    long ChangedBelow(const std::vector<int>& a, const std::vector<int>& b) const {
+        long changed = 0;
+        for (std::size_t y = height_ / 2; y < height_; ++y)
+            for (std::size_t x = 0; x < width_; ++x) changed += std::abs(a[y * width_ + x] - b[y * width_ + x]) > 45;
+        return changed;
+    }
+    double MeanAbove(const std::vector<int>& view) const {
+        double sum = 0;
+        for (std::size_t i = 0; i < std::size_t(width_) * (height_ / 2); ++i) sum += view[i];
+        return sum / (double(width_) * (height_ / 2));
+    }
+    void Save(const std::string& picture) {
+        GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(ProgramDirectory() + picture);
+    }
+    Welkin::Atmosphere* atmosphere_ = nullptr;
+    SteppedSkyClock clock_;
+    unsigned width_ = 0, height_ = 0;
+};
+
+TEST_F(WeatherFrameTest, RainAndSnowFallInFrontOfTheHouseAndAClearSkyStaysStill) {
+    Choose("ClearSky");
+    Step(40);
+    const long still = ChangedBelow(Step(40), Step(40));
+    for (const char* weather : {"Rain", "Snow"}) {
+        Choose(weather);
+        Step(40);
+        const std::vector<int> first = Step(40);
+        Save(std::string("weather-") + weather + "-1.png");
+        const std::vector<int> second = Step(40);
+        Save(std::string("weather-") + weather + "-2.png");
+        const long moving = ChangedBelow(first, second);
+        // The particles surround the scene's camera, wherever it stands.
+        const Ogre::Vector3 eye = frame_->document()->camera()->getDerivedPosition();
+        const Welkin::Precipitation& falling = std::string(weather) == "Rain"
+                                                   ? static_cast<const Welkin::Precipitation&>(*atmosphere_->GetRain())
+                                                   : *atmosphere_->GetSnow();
+        const double reach = falling.GetVolume().GetRadius() * std::sqrt(3.0) + 1e-6;
+        for (const Welkin::PrecipitationParticle& p : falling.GetVolume().Particles()) {
+            ASSERT_LE(Ogre::Vector3(p.position.x, p.position.y, p.position.z).distance(eye), reach) << weather;
+        }
+        EXPECT_GT(moving, still + long(width_) * height_ / 1000) << weather << ": nothing falls in front of the house";
+        EXPECT_GT(atmosphere_->GetPrecipitationFogDensity(), 0.0) << weather;
+    }
+    EXPECT_GT(atmosphere_->GetSnow()->GetLastDrawnCount(), 100);
+    EXPECT_EQ(atmosphere_->GetRain()->GetLastDrawnCount(), 0) << "the rain stopped with the snow";
+    EXPECT_LT(still, long(width_) * height_ / 2000) << "a clear noon changes between frames";
+}
+
+TEST_F(WeatherFrameTest, HeavyRainFogsTheSceneUntilItStops) {
+    Settings().fogOn = false;
+    // The brown ground in front of the house, between the chair and the text.
+    auto ground = [&](const std::vector<int>& view) {
+        double sum = 0;
+        long count = 0;
+        for (std::size_t y = height_ * 75 / 100; y < height_ * 78 / 100; ++y)
+            for (std::size_t x = width_ * 25 / 100; x < width_ * 50 / 100; ++x, ++count) sum += view[y * width_ + x];
+        return sum / count;
+    };
+    // The same rain with and without its visibility effect.
+    Choose("Rain");
+    Welkin::Atmosphere::SetConfigOption("enable-precipitation-visibility-effects", "no");
+    Step(40);
+    const double clear = ground(Step(40));
+    EXPECT_EQ(Scene().getFogMode(), Ogre::FOG_NONE);
+    Save("weather-Rain-nofog.png");
+    Welkin::Atmosphere::SetConfigOption("enable-precipitation-visibility-effects", "yes");
+    Step(40);
+    const double fogged = ground(Step(40));
+    EXPECT_EQ(Scene().getFogMode(), Ogre::FOG_EXP);
+    EXPECT_NEAR(Scene().getFogDensity(), atmosphere_->GetPrecipitationFogDensity(), 1e-7);
+    EXPECT_GT(Scene().getFogDensity(), 1e-2f) << "20 mm/h hides the far garden";
+    Save("weather-Rain-fog.png");
+    EXPECT_GT(fogged, clear + 15) << "the ground does not fade into the light fog (" << clear << " → " << fogged << ")";
+    Choose("ClearSky");
+    Step(40);
+    Step(40);
+    EXPECT_EQ(Scene().getFogMode(), Ogre::FOG_NONE) << "the scene's own fog comes back";
+}
+
+TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
+    // Late in the evening, so that a flash stands out of the sky; discharges of
+    // a cloud at most 3 s apart, so that a few seconds surely hold one (the
+    // default spacing of up to 20 s is a matter of the unit tests).
+    SetLocalTime(22.5);
+    Settings().sunAzimuth = 0;  // the sky's frame is the scene's
+    Welkin::Atmosphere::SetConfigOption("lightning-max-discharge-period", "3000");
+    Choose("Storm");
+    Welkin::Atmosphere::SetConfigOption("lightning-max-discharge-period", "20000");
+    const std::size_t cells = atmosphere_->GetThunderstormCount();
+    ASSERT_GT(cells, 0u) << "the storm has no storm clouds";
+    // Face the first storm cell from above the roof, so that the house hides nothing.
+    const Welkin::StormCell* cell = nullptr;
+    for (const auto& entry : atmosphere_->GetConditions().GetCloudLayers())
+        if (const auto* layer = dynamic_cast<const Welkin::StormLayer*>(entry.second.get()))
+            if (!layer->GetCells().empty()) cell = layer->GetCells().front().get();
+    ASSERT_NE(cell, nullptr);
+    const Welkin::Vector3 base = cell->GetStormBaseCentre();
+    Ogre::SceneNode* eye = frame_->document()->camera()->getParentSceneNode();
+    eye->setPosition(eye->getPosition() + Ogre::Vector3(0, 40, 0));
+    eye->lookAt(Ogre::Vector3(float(base.x), 400.0f, float(base.z)),
+                                                                 Ogre::Node::TS_WORLD);
+    std::vector<int> previous = Step(100);
+    long mostLit = 0;
+    int mostBolts = 0, cellFlashes = 0;
+    // Five seconds of storm at 10 frames a second.
+    for (int frame = 0; frame < 50; ++frame) {
+        const std::vector<int> view = Step(100);
+        const int bolts = atmosphere_->GetDischargingBoltCount();
+        mostBolts = std::max(mostBolts, bolts);
+        cellFlashes += cell->GetLightIntensity() > 0.0;
+        long lit = 0;
+        for (std::size_t i = 0; i < view.size(); ++i) lit += view[i] > previous[i] + 60;
+        if (bolts > 0 && lit > mostLit) {
+            mostLit = lit;
+            Save("weather-Storm-flash.png");
+        }
+        previous = view;
+    }
+    EXPECT_LE(std::size_t(mostBolts), cells) << "more bolts at once than storm clouds";
+    EXPECT_GT(cellFlashes, 0) << "the cell in view did not discharge in five seconds";
+    EXPECT_GT(mostLit, long(width_) * height_ / 1000) << "no flash lit the view";
+}
+
+TEST_F(WeatherFrameTest, SwitchingRainSnowStormAndClearSkyAHundredTimesGrowsNothing) {
+    const std::size_t drawables = atmosphere_->GetSortedDrawableCount();
+    // Every switch rebuilds the weather; one frame per cycle, after each type
+    // in turn, draws it (frames are what takes the time here).
+    int turn = 0;
+    auto cycle = [&] {
+        const char* weathers[] = {"Rain", "Snow", "Storm", "ClearSky"};
+        for (int i = 0; i < 4; ++i) {
+            Choose(weathers[i]);
+            if (i == turn % 4) Step(40);
+        }
+        ++turn;
+    };
+    auto residentKb = [] {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    };
+    for (int i = 0; i < 5; ++i) cycle();
+    const EngineObjects first = CountEngineObjects(Scene(), atmosphere_);
+    const long firstKb = residentKb();
+    for (int i = 0; i < 95; ++i) cycle();
+    const EngineObjects later = CountEngineObjects(Scene(), atmosphere_);
+    const long laterKb = residentKb();
+    EXPECT_TRUE(first == later) << "nodes " << first.nodes << " → " << later.nodes << ", movables " << first.movables
+                                << " → " << later.movables << ", materials " << first.materials << " → "
+                                << later.materials << ", textures " << first.textures << " → " << later.textures;
+    EXPECT_EQ(atmosphere_->GetSortedDrawableCount(), drawables) << "bolts or shafts left registered";
+    EXPECT_EQ(atmosphere_->GetThunderstormCount(), 0u);
+    EXPECT_LT(laterKb - firstKb, 8 * 1024) << "memory grew by " << (laterKb - firstKb) << " kB over 95 cycles";
 }
 
 TEST_F(BackgroundPanelTest, UnknownWeatherAndSkyBoxFallBack) {
