@@ -279,6 +279,8 @@ void QxData::SelectObjectSet(int index) {
     BuildSetScene(oldIndex);
     UpdateSceneBounds();
     SwitchCollision(oldIndex);
+    // The new set gets the season's plants, leaves and snow (its tree is ready).
+    GetRenderingMan().ApplySeason(settings_.season, *this);
     if (redrawRequest_) redrawRequest_();
 }
 
