@@ -15,7 +15,9 @@ Ogre::Pass* TemplatePass(const char* name) {
         name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     if (!material) return nullptr;
     material->load();
-    Ogre::Technique* technique = material->getBestTechnique();
+    // Not the best technique: that look-up runs under the buffer's scheme
+    // and would ask this handler again.
+    Ogre::Technique* technique = material->getNumTechniques() > 0 ? material->getTechnique(0) : nullptr;
     return technique && technique->getNumPasses() > 0 ? technique->getPass(0) : nullptr;
 }
 

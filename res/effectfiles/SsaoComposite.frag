@@ -1,7 +1,6 @@
 #version 120
-// The scene darkened by the occlusion, averaged over 4 x 4 pixels (the
-// period of the sample rotations).
-uniform sampler2D scene;
+// The openness averaged over 4 x 4 pixels (the period of the sample
+// rotations); the pass multiplies the scene's colour by it.
 uniform sampler2D occlusion;
 uniform vec4 texelSize;
 varying vec2 uv;
@@ -13,6 +12,5 @@ void main()
         for (int x = -2; x < 2; ++x)
             open += texture2D(occlusion, uv + vec2(float(x) + 0.5, float(y) + 0.5) * texelSize.xy).r;
     open /= 16.0;
-    vec4 colour = texture2D(scene, uv);
-    gl_FragColor = vec4(colour.rgb * open, colour.a);
+    gl_FragColor = vec4(open, open, open, 1.0);
 }
