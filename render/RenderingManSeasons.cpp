@@ -66,13 +66,23 @@ void DestroySeasonObjects(Ogre::SceneManager& scene, const std::string& type,
     }
 }
 
-// Shows `texture` in every texture unit of the material named by the alias
-// (the unit's name): the shadow-receiving copies of the pass follow too.
+// Whether a texture unit carries the alias: scripts give it with
+// "texture_alias", units made in code may be named by it.
+bool HasTextureAlias(const Ogre::TextureUnitState& unit, const std::string& alias) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const std::string& scripted = unit.getTextureNameAlias();
+#pragma GCC diagnostic pop
+    return scripted == alias || unit.getName() == alias;
+}
+
+// Shows `texture` in every texture unit of the material with the alias: the
+// shadow-receiving and occlusion copies of the pass follow too.
 void SetTextureAlias(Ogre::Material& material, const std::string& alias, const std::string& texture) {
     for (Ogre::Technique* technique : material.getTechniques())
         for (Ogre::Pass* pass : technique->getPasses())
             for (Ogre::TextureUnitState* unit : pass->getTextureUnitStates())
-                if (unit->getName() == alias && unit->getTextureName() != texture) unit->setTextureName(texture);
+                if (HasTextureAlias(*unit, alias) && unit->getTextureName() != texture) unit->setTextureName(texture);
 }
 
 }  // namespace

@@ -57,7 +57,10 @@ Ogre::Technique* SsaoGeometryScheme::handleSchemeNotFound(unsigned short, const 
             Ogre::TextureUnitState* unit = pass->getTextureUnitState(0);
             unit->setTextureName(diffuse->getTextureName());
             // Season swaps of the diffuse texture reach this copy too.
-            unit->setName(diffuse->getName());
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+            unit->setTextureNameAlias(diffuse->getTextureNameAlias());
+#pragma GCC diagnostic pop
         }
     }
     originalMaterial->compile();
