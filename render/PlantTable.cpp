@@ -24,7 +24,9 @@ std::vector<std::string> PlantTable::SplitFields(const std::string& piece) {
 
 void PlantTable::AddLine(const std::string& piece) {
     std::vector<std::string> fields = SplitFields(piece);
-    if (fields.size() != 5) return;
+    // A row without a key would stand for every texture the name map does
+    // not know (their scene-file name is empty).
+    if (fields.size() != 5 || fields[0].empty()) return;
     Row row = {std::move(fields[1]), std::move(fields[2]), std::move(fields[3]), std::move(fields[4])};
     rows_.emplace(std::move(fields[0]), std::move(row));  // an earlier row of the key stays
 }

@@ -29,7 +29,8 @@ public:
     // Adds the rows of the text. Lines end at carriage return, line feed or
     // both; a line that does not have exactly five fields is ignored, and a
     // key seen before keeps its first row. Returns false when the text was
-    // longer than kMaximumBytes (what came before is kept).
+    // longer than kMaximumBytes (what came before is kept). A row with an
+    // empty key is ignored.
     bool Parse(std::istream& text);
     // Adds one piece of a line (no line end inside).
     void AddLine(const std::string& piece);
