@@ -315,6 +315,30 @@ TEST_F(SeasonFrameTest, TheFourSeasonsLookDifferentWherePlantsAreAndWinterBrings
     EXPECT_LT(WhiteShare(pictures[1], terrace), 0.2);
 }
 
+// The simple rendering mode has no occlusion; a rebuild of the rendering
+// applies the season again to the scene made anew.
+TEST_F(SeasonFrameTest, ARebuildIntoTheSimpleModeDropsTheOcclusionAndKeepsTheSeason) {
+    frame_->ApplySeason(6);
+    const std::size_t billboards = GetRenderingMan().fallenObjects;
+    ASSERT_GT(billboards, 1000u);
+    wxGetApp().simpleRendering = 1;
+    frame_->RebuildRendering();
+    frame_->renderingPaused = true;
+    wxGetApp().simpleRendering = 0;
+    ASSERT_TRUE(frame_->IsDocumentOpen());
+    Ogre::Viewport* viewport = GetRenderingMan().FindViewport(kMainViewport);
+    Ogre::CompositorManager& compositors = Ogre::CompositorManager::getSingleton();
+    EXPECT_FALSE(compositors.hasCompositorChain(viewport) &&
+                 compositors.getCompositorChain(viewport)->getCompositor("ssao"))
+        << "an occlusion compositor in the simple mode";
+    EXPECT_FALSE(GetRenderingMan().effectFlags & RenderingMan::kAmbientOcclusion);
+    EXPECT_EQ(Document().settings().season, 6);
+    EXPECT_EQ(GetRenderingMan().fallenObjects, billboards);
+    EXPECT_GT(CountObjects("BillboardSet", "FallenObjects"), 0u);
+    EXPECT_EQ(GardenPlantTexture().substr(35), "_bare.png");
+    Render(1);
+}
+
 // A main.cfg whose season is not one of the table's: the scene opens as it
 // is, the value is kept, and nothing of a season is made.
 TEST_F(SeasonFrameTest, ASeasonOfNinetyNineInMainCfgOpensTheSceneUnchanged) {
