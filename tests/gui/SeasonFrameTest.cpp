@@ -8,6 +8,8 @@
 #include <OgreCompositorInstance.h>
 #include <OgreCompositorManager.h>
 #include <OgreEntity.h>
+#include <OgreGpuProgramParams.h>
+#include <OgrePass.h>
 #include <OgreMesh.h>
 #include <OgreSubEntity.h>
 #include <OgreMaterialManager.h>
@@ -203,6 +205,29 @@ TEST_F(SeasonFrameTest, AmbientOcclusionDarkensCornersAndLeavesTheSkyAlone) {
     const std::size_t total = std::size_t(on.width) * on.height;
     EXPECT_GT(darker, total / 200) << "no corner darkened";
     EXPECT_LT(lighter, total / 1000) << "the occlusion lightened the scene";
+}
+
+// The composite pass's programs know the far-plane corners but neither
+// "ptMat" nor "far": the corners still arrive.
+TEST_F(SeasonFrameTest, AMaterialWithoutFarStillReceivesTheOtherConstants) {
+    Render(1);
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(
+        "Tessarine/SsaoComposite", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    ASSERT_TRUE(material);
+    material->load();
+    Ogre::Pass* pass = material->getBestTechnique()->getPass(0);
+    const Ogre::GpuProgramParametersSharedPtr vertex = pass->getVertexProgramParameters();
+    const Ogre::GpuProgramParametersSharedPtr fragment = pass->getFragmentProgramParameters();
+    ASSERT_EQ(fragment->_findNamedConstantDefinition("far"), nullptr);
+    ASSERT_EQ(fragment->_findNamedConstantDefinition("ptMat"), nullptr);
+    const Ogre::GpuConstantDefinition* corner = vertex->_findNamedConstantDefinition("farCorner0");
+    ASSERT_NE(corner, nullptr);
+    GetRenderingMan().ssaoListener.notifyMaterialRender(SsaoListener::kOcclusionPassId, material);
+    Ogre::Vector3 expected[4];
+    SsaoListener::FarCorners(Camera().getProjectionMatrix(), expected);
+    const float* value = vertex->getFloatPointer(corner->physicalIndex);
+    EXPECT_NEAR(value[0], expected[0].x, 1e-3f * std::abs(expected[0].x));
+    EXPECT_NEAR(value[2], -Camera().getFarClipDistance(), 1e-3f * Camera().getFarClipDistance());
 }
 
 TEST_F(SeasonFrameTest, OcclusionFollowsTheShadowModes) {
