@@ -6,6 +6,7 @@
 #include "EmbeddedView.h"
 #include "ILightSelection.h"
 #include "QxData.h"
+#include "RenderingMan.h"
 #include "ToolPanel.h"
 #include "ToolPanelFactory.h"
 
@@ -74,13 +75,11 @@ void MainFrame::ApplyViewBackground(bool rebuild) {
     if (auto* view = dynamic_cast<EmbeddedView*>(view_)) view->ApplyBackground(rebuild);
 }
 
-// The season's plant textures and falling leaves or snow belong to the
-// rendering manager's season effects; until they exist the choice is kept.
 void MainFrame::ApplySeason(int season) {
     if (!document_) return;
     const bool paused = renderingPaused;
     renderingPaused = true;
-    document_->settings().season = season;
+    GetRenderingMan().ApplySeason(season, *document_);
     renderingPaused = paused;
 }
 

@@ -285,6 +285,12 @@ void QxData::SelectObjectSet(int index) {
     BuildSetScene(oldIndex);
     UpdateSceneBounds();
     SwitchCollision(oldIndex);
+    // The new set gets the season's plants, leaves and snow, which are laid
+    // with its collision tree: now, or after the wait an open left to its caller.
+    if (waitForTreeOnSwitch_)
+        GetRenderingMan().ApplySeason(settings_.season, *this);
+    else
+        seasonPending_ = true;
     if (redrawRequest_) redrawRequest_();
 }
 
@@ -430,8 +436,12 @@ void QxData::SwitchCollision(int oldIndex) {
 }
 
 void QxData::WaitForCollisionTree() {
-    if (!treeThread_) return;
-    treeThread_->WaitWhileProcessingEvents(eventPump_ ? eventPump_ : std::function<void()>([] {}));
+    if (treeThread_)
+        treeThread_->WaitWhileProcessingEvents(eventPump_ ? eventPump_ : std::function<void()>([] {}));
+    if (seasonPending_) {
+        seasonPending_ = false;
+        GetRenderingMan().ApplySeason(settings_.season, *this);
+    }
 }
 
 std::string QxData::LookUpAuthoredName(const std::string& generatedName) const {

@@ -61,7 +61,8 @@ public:
               CollisionWait wait = CollisionWait::BeforeReturning);
 
     // Returns once the collision tree of the current set is ready (at once
-    // when no build runs), keeping the user interface alive meanwhile.
+    // when no build runs), keeping the user interface alive meanwhile, and
+    // lays the season's effects that needed the tree.
     void WaitForCollisionTree();
 
     // Builds the engine side again on a new root after the rendering was rebuilt.
@@ -129,6 +130,7 @@ private:
     int currentSet_ = -1;
     int nodeCounter_ = 0;
     bool waitForTreeOnSwitch_ = true;  // false only while an open leaves the wait to its caller
+    bool seasonPending_ = false;       // the season is applied once that wait is over
     NameMap nameMap_;
     PresetList presets_;
     SceneSettings settings_;

@@ -1,6 +1,8 @@
 #include "RenderingMan.h"
 
 #include <Ogre.h>
+#include <OgreCompositorInstance.h>
+#include <OgreCompositorManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "TextOverlay.h"
 
 const char* const kRenderSystemName = "opengl rendering subsystem";
+const char* const kAmbientOcclusionCompositor = "ssao";
 
 RenderingMan& GetRenderingMan() {
     static RenderingMan manager;
@@ -63,6 +66,8 @@ void RenderingMan::Initialise(Ogre::Root* root) {
     renderSystem_->addListener(&renderSystemListener_);
     shaderLevel = DetectShaderLevel();
     maximumTextureWidth = MaximumTextureWidth();
+    Ogre::MaterialManager::getSingleton().addListener(&ssaoGeometryScheme_, SsaoGeometryScheme::kSchemeName);
+    LoadPlantTable();
     cameraMoving = false;
     shadowMapsBlurred = false;
     frameRendered = false;
@@ -71,6 +76,11 @@ void RenderingMan::Initialise(Ogre::Root* root) {
 void RenderingMan::Reset() {
     DestroyOverlays();
     viewportTable.clear();
+    if (Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr())
+        materials->removeListener(&ssaoGeometryScheme_, SsaoGeometryScheme::kSchemeName);
+    plantTable.clear();
+    seasonMaterials.clear();
+    fallenObjects = 0;
     overlaySystem_.reset();
     if (renderSystem_) renderSystem_->removeListener(&renderSystemListener_);
     root_ = nullptr;
@@ -120,6 +130,7 @@ Ogre::Viewport* RenderingMan::CreateViewport(Ogre::RenderTarget* target, const s
     viewport->setBackgroundColour(background);
     viewport->setOverlaysEnabled(true);
     viewportTable[name] = viewport;
+    if (effectFlags & kAmbientOcclusion) AddAmbientOcclusion(*viewport);
     return viewport;
 }
 
@@ -127,8 +138,31 @@ void RenderingMan::RemoveViewport(const std::string& name) {
     const auto found = viewportTable.find(name);
     if (found == viewportTable.end()) return;
     Ogre::Viewport* viewport = found->second;
+    Ogre::CompositorManager* compositors = Ogre::CompositorManager::getSingletonPtr();
+    if ((effectFlags & kAmbientOcclusion) && compositors && compositors->hasCompositorChain(viewport))
+        compositors->removeCompositor(viewport, kAmbientOcclusionCompositor);
     viewport->getTarget()->removeViewport(viewport->getZOrder());
     viewportTable.erase(found);
+}
+
+// The occlusion compositor at the end of the viewport's chain. Without the
+// compositor script, or on a card that cannot draw its buffers, the viewport
+// simply has none.
+void RenderingMan::AddAmbientOcclusion(Ogre::Viewport& viewport) {
+    Ogre::CompositorManager* compositors = Ogre::CompositorManager::getSingletonPtr();
+    if (!compositors || !compositors->resourceExists(kAmbientOcclusionCompositor,
+                                                     Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME))
+        return;
+    try {
+        Ogre::CompositorInstance* instance = compositors->addCompositor(&viewport, kAmbientOcclusionCompositor);
+        if (!instance) return;
+        instance->setEnabled(true);
+        instance->addListener(&ssaoListener);
+    } catch (const Ogre::Exception& e) {
+        LogError("RenderingMan", __LINE__, "RenderingMan::AddAmbientOcclusion", wxString(e.getDescription()));
+        if (compositors->hasCompositorChain(&viewport))
+            compositors->removeCompositor(&viewport, kAmbientOcclusionCompositor);
+    }
 }
 
 Ogre::Viewport* RenderingMan::FindViewport(const std::string& name) const {

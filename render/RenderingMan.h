@@ -13,11 +13,17 @@
 #include <OgreMaterial.h>
 #include <OgreRenderSystem.h>
 
+#include "PlantTable.h"
+#include "RayTrace.h"
+#include "SeasonRecipe.h"
 #include "ShadowListener.h"
+#include "SsaoGeometryScheme.h"
+#include "SsaoListener.h"
 #include "ShadowTextureLayout.h"
 
 class IRenderingHost;
 class ImageOverlayElement;
+class QxData;
 class TextOverlay;
 struct SceneLight;
 namespace Ogre {
@@ -87,6 +93,12 @@ public:
     TextOverlay* dateTimeOverlay() const { return dateTimeOverlay_.get(); }
     const std::vector<std::unique_ptr<ImageOverlayElement>>& customOverlays() const { return customOverlays_; }
 
+    // Seasons: the plant table of the program folder, read by Initialise,
+    // and the season applied to the open document's scene: plant textures,
+    // falling leaves or snow cover, and the date moved into the season.
+    void LoadPlantTable();
+    void ApplySeason(int season, QxData& document);
+
     Ogre::Root* root() const { return root_; }
     Ogre::RenderSystem* renderSystem() const { return renderSystem_; }
     // The overlay component of the current root: every scene manager of the
@@ -103,6 +115,18 @@ public:
     std::string shadowScheme = "shadowmap";
     std::vector<Ogre::MaterialPtr> lampMaterials;
     int maximumTextureWidth = 0;
+    PlantTable plantTable;
+    // A plant material's resource group and own texture.
+    struct SeasonMaterial {
+        std::string group;
+        std::string ownTexture;
+    };
+    // The plant materials by name, filled on the first season application.
+    std::map<std::string, SeasonMaterial> seasonMaterials;
+    // Billboards of the last snow cover, and the time it took to lay them.
+    std::size_t fallenObjects = 0;
+    double snowCoverSeconds = 0;
+    SsaoListener ssaoListener;
 
 private:
     unsigned DetectShaderLevel();
@@ -116,9 +140,16 @@ private:
     // Destroys the overlay "##QX" if it exists, creates and shows it again,
     // and rebuilds the date/time and custom overlays.
     void RecreateOverlays();
+    void AddAmbientOcclusion(Ogre::Viewport& viewport);
+    void CreateSeasonParticles(SeasonParticles kind, QxData& document);
+    void CreateFallenObjects(bool snow, QxData& document);
+    void ApplySeasonMaterials(int column, const QxData& document);
+    void RestoreSeasonMaterials();
     void DestroyOverlays();
 
     ShadowListener shadowListener_;
+    SsaoGeometryScheme ssaoGeometryScheme_;
+    RayTrace seasonRays_;
     ShadowLayout shadowLayout_;
     bool shadowsDrawnThisFrame_ = false;
     unsigned shadowMapRenders_ = 0;
@@ -141,4 +172,5 @@ private:
 RenderingMan& GetRenderingMan();
 
 // The name of the engine render system this program renders with.
+extern const char* const kAmbientOcclusionCompositor;  // "ssao"
 extern const char* const kRenderSystemName;  // "opengl rendering subsystem", matched lower-case

@@ -59,7 +59,7 @@ Ogre::Viewport* ShadowViewport(Ogre::SceneManager& scene, std::size_t texture) {
 Ogre::CompositorInstance* AmbientOcclusionInstance(Ogre::Viewport& viewport) {
     Ogre::CompositorManager* compositors = Ogre::CompositorManager::getSingletonPtr();
     if (!compositors || !compositors->hasCompositorChain(&viewport)) return nullptr;
-    return compositors->getCompositorChain(&viewport)->getCompositor("ssao");
+    return compositors->getCompositorChain(&viewport)->getCompositor(kAmbientOcclusionCompositor);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ bool DemoBenchScene::Open(const std::string& logFile, int width, int height, con
     auto* logs = new Ogre::LogManager;
     logs->createLog(logFile, true, false, false);
     root_ = std::make_unique<Ogre::Root>("", "", "");
-    for (const char* plugin : {"Plugin_OctreeSceneManager", "RenderSystem_GL", "Codec_FreeImage"})
+    for (const char* plugin : {"Plugin_OctreeSceneManager", "RenderSystem_GL", "Plugin_ParticleFX", "Codec_FreeImage"})
         root_->loadPlugin(std::string(TESSARINE_OGRE_PLUGIN_DIR) + "/" + plugin);
     // The manager measures the shader level from the window's context, which
     // it does not make here: the level of the software GL this runs on.
@@ -52,7 +52,7 @@ bool DemoBenchScene::Open(const std::string& logFile, int width, int height, con
     window_ = root_->createRenderWindow("Bench", width, height, false, &options);
     window_->setAutoUpdated(false);
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (const char* folder : {"effectfiles", "material"})
+    for (const char* folder : {"effectfiles", "material", "season_simulator"})
         groups.addResourceLocation(std::string(TESSARINE_VIEWER_DIR) + "/res/" + folder, "FileSystem",
                                    Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     groups.addResourceLocation(std::string(TESSARINE_OGRE_MEDIA_DIR) + "/ShadowVolume", "FileSystem",

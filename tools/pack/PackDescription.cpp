@@ -339,6 +339,23 @@ ModelDescription ParseModel(const std::string& name, const json& m, const std::s
     if (m.contains("materialNames"))
         for (auto& [key, value] : m["materialNames"].items()) model.materialNames[key] = value.get<std::string>();
     model.materialNamePrefix = Get<std::string>(m, "materialNamePrefix", "");
+    if (m.contains("seasons")) {
+        const json& seasons = m["seasons"];
+        if (!seasons.is_object()) throw PackError("model '" + name + "': 'seasons' must be an object");
+        const char* const keys[] = {"spring", "summer", "autumn", "winter"};
+        model.seasonLooks.assign(4, SeasonLook::Own);
+        for (auto& [key, value] : seasons.items()) {
+            const auto slot = std::find(std::begin(keys), std::end(keys), key);
+            if (slot == std::end(keys))
+                throw PackError("model '" + name + "': unknown season '" + key + "' (spring, summer, autumn, winter)");
+            const std::optional<SeasonLook> look = value.is_string() ? ParseSeasonLook(value.get<std::string>())
+                                                                     : std::nullopt;
+            if (!look)
+                throw PackError("model '" + name + "': season '" + key +
+                                "' must be one of \"own\", \"fresh\", \"autumn\", \"bare\"");
+            model.seasonLooks[std::size_t(slot - std::begin(keys))] = *look;
+        }
+    }
     if (m.contains("edges")) {
         const json& e = m["edges"];
         model.edgesMesh = Get<std::string>(e, "mesh", name + "_Edges");

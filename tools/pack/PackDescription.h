@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MeshOperations.h"
+#include "SeasonTextures.h"
 #include "PresetsFile.h"
 #include "SceneRecords.h"
 #include "SceneSettings.h"
@@ -39,6 +40,9 @@ struct ModelDescription {
     // Camera-facing plant quads (the mesh name must contain "Billboards").
     std::vector<BillboardQuad> billboards;
     SourceFile billboardTexture;
+    // Season variants of the model's textures, for spring, summer, autumn and
+    // winter ("seasons"); empty when the model has none.
+    std::vector<SeasonLook> seasonLooks;
 };
 
 struct PresetTemplate {

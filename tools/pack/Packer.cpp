@@ -30,6 +30,7 @@
 #include "SceneSettingsFile.h"
 #include "ScratchCleanup.h"
 #include "TextImageRenderer.h"
+#include "SeasonTextures.h"
 #include "TextureInspector.h"
 #include "ViewPreset.h"
 #include "WorkspaceFiles.h"
@@ -222,6 +223,7 @@ private:
     void WarnAboutSize(const ModelDescription& model, const PackMesh& mesh, const std::string& source);
     std::string MaterialFor(const PackMaterial& material);
     std::string TextureFor(PackMaterial& material);
+    void AddSeasonTextures(const std::string& guid, const std::string& key, const std::vector<std::uint8_t>& bytes);
     void PlaceHomeCamera(const std::vector<ObjectSet>& sets, SceneSettings& settings);
     std::vector<ObjectSet> CompleteObjectSets();
     void ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettings& settings);
@@ -241,6 +243,8 @@ private:
     MaterialScriptWriter materials_;
     std::map<std::string, std::string> textureByKey_;   // source file -> archive name, "" when unusable
     std::map<std::string, bool> alphaByTexture_;
+    const ModelDescription* currentModel_ = nullptr;  // the model being packed
+    std::set<std::string> plantKeys_;                // keys of the plant rows so far
     NameMap nameMap_;
     PackReport report_;
     std::vector<StagedEntry> staged_;
@@ -335,12 +339,48 @@ std::string PackRun::TextureFor(PackMaterial& material) {
     const std::string guid = MakeGuidString();
     name = guid + ext;
     staged_.push_back({name, bytes, "", ext == ".jpg" || ext == ".png"});
-    // Plant materials are recognised by their texture's authored file name.
-    nameMap_.emplace(guid, sourceName);
+    // Plant materials are recognised by their texture's authored file name;
+    // a plant with season textures is named with its model, because plants
+    // of a furniture library often call their leaves alike ("leaf.jpg").
+    const bool seasons = currentModel_ && !currentModel_->seasonLooks.empty();
+    const std::string authored = seasons ? currentModel_->name + "/" + sourceName : sourceName;
+    nameMap_.emplace(guid, authored);
+    if (seasons) AddSeasonTextures(guid, authored, bytes);
     alphaByTexture_[name] = info.hasAlpha;
     material.alphaTested = info.hasAlpha;
     ++report_.textures;
     return name;
+}
+
+// The textures of the model's seasons beside its own, and their plant row.
+void PackRun::AddSeasonTextures(const std::string& guid, const std::string& key, const std::vector<std::uint8_t>& bytes) {
+    static const char* const kSeasons[] = {"spring", "summer", "autumn", "winter"};
+    if (key.find_first_of("\t,\r\n") != std::string::npos) {
+        Warn(key + ": a texture whose name has a tab, comma or line break gets no season textures");
+        return;
+    }
+    if (!plantKeys_.insert(key).second) return;  // the same picture made them already
+    std::array<std::string, 5> row{key, key, key, key, key};
+    std::map<SeasonLook, std::string> made;
+    for (std::size_t s = 0; s < 4; ++s) {
+        const SeasonLook look = currentModel_->seasonLooks[s];
+        if (look == SeasonLook::Own) continue;
+        std::string& name = made[look];
+        if (name.empty()) {
+            try {
+                const std::vector<std::uint8_t> png = MakeSeasonTexture(bytes, look);
+                name = guid + "_" + SeasonLookName(look) + ".png";
+                staged_.push_back({name, png, "", true});
+                ++report_.textures;
+            } catch (const std::runtime_error& e) {
+                Warn(key + ": no " + kSeasons[s] + " texture: " + e.what());
+                made.erase(look);
+                continue;
+            }
+        }
+        row[s + 1] = name;
+    }
+    report_.plantRows.push_back(row);
 }
 
 std::string PackRun::MaterialFor(const PackMaterial& source) {
@@ -494,6 +534,9 @@ void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
         const auto texturesBefore = textureByKey_;
         const auto alphaBefore = alphaByTexture_;
         const std::size_t materialCountBefore = report_.materials, textureCountBefore = report_.textures;
+        const auto plantRowsBefore = report_.plantRows;
+        const auto plantKeysBefore = plantKeys_;
+        currentModel_ = &model;
         try {
             try {
                 if (!p.failure.empty()) throw PackError(p.failure);
@@ -531,6 +574,8 @@ void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
             alphaByTexture_ = alphaBefore;
             report_.materials = materialCountBefore;
             report_.textures = textureCountBefore;
+            report_.plantRows = plantRowsBefore;
+            plantKeys_ = plantKeysBefore;
             const std::string message = NameSource(e.what(), localPath, p.file);
             if (!options_.skipBrokenModels) throw PackError(message);
             Warn(message + " (model '" + model.name + "' left out)");
@@ -761,4 +806,13 @@ PackReport PackRun::Run(const std::string& outputPath) {
 PackReport PackScene(const PackDescription& description, const std::string& outputPath, const PackOptions& options) {
     PackRun run(description, options);
     return run.Run(outputPath);
+}
+
+std::string FormatPlantTable(const std::vector<std::array<std::string, 5>>& rows) {
+    std::string text;
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) text += (i ? "\t" : "") + row[i];
+        text += "\n";
+    }
+    return text;
 }

@@ -3,6 +3,7 @@
 // pictures, written to a temporary file and renamed into place at the end.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,7 +55,14 @@ struct PackReport {
     std::vector<CreditLine> credits;
     std::vector<ModelSummary> models;  // in the order of the description
     bool homeCameraPlaced = false;     // the description gave none: one frames the scene
+    // Rows of the viewer's plant table (season_simulator/Plants_Mng.csv):
+    // the texture's name in the name map, then the textures for spring,
+    // summer, autumn and winter (the key itself: the texture as it is).
+    std::vector<std::array<std::string, 5>> plantRows;
 };
+
+// The plant table rows as the viewer reads them: tab-separated, one a line.
+std::string FormatPlantTable(const std::vector<std::array<std::string, 5>>& rows);
 
 // Throws PackError; the output file is then left as it was.
 PackReport PackScene(const PackDescription& description, const std::string& outputPath, const PackOptions& options);

@@ -25,6 +25,7 @@ void Usage() {
                  "  --extract-dir DIR   unpack furniture library files into DIR (default: a temporary folder)\n"
                  "  --skip-broken       leave out models that cannot be read instead of failing\n"
                  "  --credits FILE      write the credits of the catalogue models used to FILE\n"
+                 "  --plant-table FILE  write the plant table of the season textures (Plants_Mng.csv) to FILE\n"
                  "  --memory-limit MB   address space allowed to the packer (default 4096); models that need\n"
                  "                      more fail with a clear error instead of exhausting the machine\n"
                  "  --verbose           print progress and a summary\n";
@@ -111,7 +112,7 @@ void PrintSummary(const PackReport& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string description, output, credits;
+    std::string description, output, credits, plantTable;
     PackOptions options;
     bool verbose = false;
     unsigned long memoryLimit = 4096;
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
             options.skipBrokenModels = true;
         } else if (arg == "--credits") {
             credits = value();
+        } else if (arg == "--plant-table") {
+            plantTable = value();
         } else if (arg == "--memory-limit") {
             const std::string v = value();
             char* end = nullptr;
@@ -204,6 +207,19 @@ int main(int argc, char** argv) {
                 out << c.item << " (" << c.model << ") by " << c.creator << ", from the " << c.library
                     << " library, " << c.license << "\n";
             if (!out) throw PackError(credits + ": cannot be written");
+        }
+        if (!plantTable.empty()) {
+            // Beside the target first, so that a failed write leaves the old table.
+            const std::string temporary = plantTable + ".part";
+            {
+                std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+                out << FormatPlantTable(report.plantRows);
+                if (!out.flush()) throw PackError(plantTable + ": cannot be written");
+            }
+            if (std::rename(temporary.c_str(), plantTable.c_str()) != 0) {
+                std::remove(temporary.c_str());
+                throw PackError(plantTable + ": cannot be written");
+            }
         }
         if (verbose)
             std::fprintf(stderr,
