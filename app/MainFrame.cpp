@@ -239,6 +239,9 @@ bool MainFrame::IsDocumentOpen() const { return document_ && document_->sceneMan
 
 Ogre::SceneManager* MainFrame::CurrentSceneManager() { return document_ ? document_->sceneManager() : nullptr; }
 SceneSettings* MainFrame::CurrentSettings() { return IsDocumentOpen() ? &document_->settings() : nullptr; }
+std::string MainFrame::AuthoredMaterialName(const std::string& name) {
+    return document_ ? document_->LookUpAuthoredName(name) : std::string();
+}
 
 Ogre::AxisAlignedBox MainFrame::SceneBounds() {
     return document_ ? document_->sceneBounds() : Ogre::AxisAlignedBox();
