@@ -187,7 +187,8 @@ EntityData ReduceMesh(Ogre::Mesh& mesh, const std::vector<double>& fractions) {
             mesh._setSubMeshLodFaceList(s, level, MakeIndexData(lists.levels[level - 1], primitives.wide));
         data.lastLevels[s] = lists.lastLevel;
     }
-    for (unsigned short level = 0; level < levelCount; ++level) {
+    // The full level's usage is the engine's own (distance 0).
+    for (unsigned short level = 1; level < levelCount; ++level) {
         Ogre::MeshLodUsage usage;
         usage.userValue = static_cast<Ogre::Real>(distances[level]);
         usage.value = static_cast<Ogre::Real>(distances[level] * distances[level]);

@@ -38,6 +38,7 @@ TEST(BillboardRules, AngleTurnsTheFrontTowardTheCamera) {
 TEST(BillboardRules, UndefinedTurnsAreNotANumber) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_TRUE(std::isnan(BillboardAngle(kP0, kP1, kP2, {0, -1, 0})));      // looking straight down
+    EXPECT_TRUE(std::isnan(BillboardAngle(kP0, kP1, kP2, {1e-9, -1, 0})));   // down, with rounding
     EXPECT_TRUE(std::isnan(BillboardAngle(kP0, kP0, kP2, {0, 0, -1})));      // no area
     EXPECT_TRUE(std::isnan(BillboardAngle(kP0, kP1, {1, 0, 1}, {0, 0, -1})));  // lying flat
     EXPECT_TRUE(std::isnan(BillboardAngle({nan, 0, 0}, kP1, kP2, {0, 0, -1})));

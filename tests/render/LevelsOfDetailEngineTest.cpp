@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements below pair malloc and free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Every allocation of the test program is counted, so that a test can show
 // that the culling callback makes none.
 namespace {
@@ -35,18 +38,22 @@ namespace {
 const std::vector<double> kFractions = {1.0 / 3.0, 2.0 / 3.0, 1.0};
 constexpr double kFactor = 699.7488525;  // 1600 / 2.3094 × 1.01
 
-// Sub A: two tiny triangles (areas 0.5 and 0.4). Sub B: two 4 × 4 squares,
-// four triangles of area 8.
-OgreHeadless::Sub TinySub() { return {false, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.8f, 0, 0}}, {0, 1, 2, 0, 3, 2}, {}}; }
-OgreHeadless::Sub LargeSub() {
-    return {false,
-            {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 1}, {4, 0, 1}, {4, 4, 1}, {0, 4, 1}},
-            {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7},
-            {}};
-}
-
 class LevelsOfDetailTest : public OgreHeadless {
 protected:
+    // Sub A: two tiny triangles (areas 0.5 and 0.4). Sub B: two 4 × 4
+    // squares, four triangles of area 8.
+    static Sub TinySub() { return {false, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.8f, 0, 0}}, {0, 1, 2, 0, 3, 2}, {}}; }
+    static Sub LargeSub() {
+        return {false,
+                {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 1}, {4, 0, 1}, {4, 4, 1}, {0, 4, 1}},
+                {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7},
+                {}};
+    }
+
+    void LookAlong(const Ogre::Vector3& direction) {
+        camera_->getParentSceneNode()->setDirection(direction, Ogre::Node::TS_WORLD);
+    }
+
     void SetUp() override {
         camera_ = scene_->createCamera("Camera" + std::to_string(cameraCounter_++));
         scene_->getRootSceneNode()->createChildSceneNode()->attachObject(camera_);
@@ -141,12 +148,14 @@ TEST_F(LevelsOfDetailTest, BadMeshesGetDrawableLevels) {
         Sub sub;
         Ogre::RenderOperation::OperationType type;
         std::size_t everyLevel;  // indices at every reduced level
+        std::uint16_t lastLevel;
     };
     const Case cases[] = {
-        {"one triangle", {false, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {}}, Ogre::RenderOperation::OT_TRIANGLE_LIST, 3},
-        {"zero-area triangles", {false, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 2, 2, 1, 0}, {}}, Ogre::RenderOperation::OT_TRIANGLE_LIST, 3},
-        {"only lines", {false, {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, {0, 1, 1, 2}, {}}, Ogre::RenderOperation::OT_LINE_LIST, 2},
-        {"an index beyond the vertices", {false, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 0, 1, 9}, {}}, Ogre::RenderOperation::OT_TRIANGLE_LIST, 3},
+        {"one triangle", {false, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {}}, Ogre::RenderOperation::OT_TRIANGLE_LIST, 3, 0},
+        {"zero-area triangles", {false, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 2, 2, 1, 0}, {}}, Ogre::RenderOperation::OT_TRIANGLE_LIST, 3, 0},
+        // Lengths 1 and 2: level 1 keeps the longer one, levels 2 and 3 the shorter.
+        {"only lines", {false, {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, {0, 1, 1, 2}, {}}, Ogre::RenderOperation::OT_LINE_LIST, 2, 1},
+        {"an index beyond the vertices", {false, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 0, 1, 9}, {}}, Ogre::RenderOperation::OT_TRIANGLE_LIST, 3, 0},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -158,7 +167,7 @@ TEST_F(LevelsOfDetailTest, BadMeshesGetDrawableLevels) {
             ASSERT_NE(faces, nullptr) << c.name;
             EXPECT_EQ(faces->indexCount, c.everyLevel) << c.name;
         }
-        EXPECT_EQ(data.lastLevels, std::vector<std::uint16_t>{0}) << c.name;
+        EXPECT_EQ(data.lastLevels, std::vector<std::uint16_t>{c.lastLevel}) << c.name;
         EXPECT_EQ(data.lineMesh, c.type == Ogre::RenderOperation::OT_LINE_LIST) << c.name;
     }
     // A mesh without any face keeps its one level.
@@ -270,7 +279,7 @@ TEST_F(LevelsOfDetailTest, BillboardQuadsTurnToFaceTheCamera) {
     mesh->getSubMesh(0)->vertexData->vertexBufferBinding->getBuffer(0)->writeData(0, front.size() * 4, front.data());
     Ogre::Entity* entity = PlaceReduced(mesh, {0, 0, 0});
     ASSERT_TRUE(FindEntityData(*entity)->billboards);
-    camera_->setDirection(Ogre::Vector3::UNIT_X);  // the camera at the origin looks at the quad
+    LookAlong(Ogre::Vector3::UNIT_X);  // the camera at the origin looks at the quad
     EXPECT_TRUE(Drawn(entity));
 
     const Ogre::VertexData* vertices = entity->getMesh()->getSubMesh(0)->vertexData;
@@ -287,7 +296,7 @@ TEST_F(LevelsOfDetailTest, BillboardQuadsTurnToFaceTheCamera) {
     EXPECT_NEAR(n[2], 0, 1e-5);
 
     // Looking straight down the turn is undefined: the quad stays as it is.
-    camera_->setDirection(Ogre::Vector3::NEGATIVE_UNIT_Y);
+    LookAlong(Ogre::Vector3::NEGATIVE_UNIT_Y);
     EXPECT_TRUE(Drawn(entity));
     std::vector<float> after(18);
     vertices->vertexBufferBinding->getBuffer(1)->readData(0, after.size() * 4, after.data());
