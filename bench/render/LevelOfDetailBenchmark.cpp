@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "DemoBenchScene.h"
+#include "EntityData.h"
 #include "EntityListener.h"
 #include "GenerateLevelsOfDetail.h"
 #include "IQxView.h"

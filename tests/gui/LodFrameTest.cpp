@@ -5,6 +5,7 @@
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreMaterial.h>
+#include <OgreMesh.h>
 #include <OgrePass.h>
 #include <OgreRenderTarget.h>
 #include <OgreSceneManager.h>
