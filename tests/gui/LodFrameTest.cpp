@@ -129,6 +129,7 @@ TEST_F(LodFrameTest, EdgeModeOneHidesEdgesWhileMovingAndShowsThemInTheFirstStill
     EXPECT_TRUE(edges->isVisible());
     EXPECT_EQ(frame_->view()->GetNavigationState(), kNavigationIdle);
     const std::vector<int> still = ViewBrightness(width, height);
+    GetRenderingMan().FindViewport("MainViewport")->getTarget()->writeContentsToFile(ProgramDirectory() + "edges-still.png");
     // The drawn edges are dark lines: the still frame has many darker pixels
     // and hardly any brighter one.
     std::size_t darker = 0, brighter = 0;
@@ -182,14 +183,37 @@ TEST_F(LodFrameTest, LampMaterialsGlowAtNightOnly) {
         const Ogre::MaterialPtr& lamp = GetRenderingMan().lampMaterials.front();
         return lamp->getTechnique(0)->getPass(0)->getSelfIllumination();
     };
+    // Close to the floor lamp's shade, looking at it from inside the room.
+    Ogre::Entity* lamp = EntityOf("FloorLamp");
+    const Ogre::AxisAlignedBox box = lamp->getWorldBoundingBox(true);
+    const Ogre::Vector3 shade(box.getCenter().x, box.getMaximum().y - 0.2f * box.getSize().y, box.getCenter().z);
+    Ogre::Camera* camera = Document().camera();
+    camera->getParentSceneNode()->setPosition(shade + Ogre::Vector3(1.6f, 0.2f, -1.2f));
+    camera->getParentSceneNode()->setFixedYawAxis(true);
+    camera->getParentSceneNode()->lookAt(shade, Ogre::Node::TS_WORLD);
+    Ogre::RenderTarget* target = GetRenderingMan().FindViewport("MainViewport")->getTarget();
+    // Near-white pixels in the middle third of the view, where the lamp is.
+    auto whiteInTheMiddle = [&] {
+        unsigned width = 0, height = 0;
+        const std::vector<int> pixels = ViewBrightness(width, height);
+        int white = 0;
+        for (unsigned y = height / 3; y < 2 * height / 3; ++y)
+            for (unsigned x = width / 3; x < 2 * width / 3; ++x) white += pixels[std::size_t(y) * width + x] >= 720 ? 1 : 0;
+        return white;
+    };
     settings.time = day + 0.5 - zone;
     frame_->view()->UpdateEnvironment();
     Frame(kNavigationStopped);
     EXPECT_EQ(glow(), Ogre::ColourValue(0, 0, 0, 1));
+    target->writeContentsToFile(ProgramDirectory() + "lamps-at-noon.png");
+    const int noon = whiteInTheMiddle();
     settings.time = day + 23.0 / 24.0 - zone;
     frame_->view()->UpdateEnvironment();
     Frame(kNavigationStopped);
     EXPECT_EQ(glow(), Ogre::ColourValue(1, 1, 1, 1));
+    // The lamp's glass and shade glow white.
+    const int night = whiteInTheMiddle();
+    EXPECT_GT(night, noon + 20) << "white pixels at noon " << noon;
     // Every lamp material of the demo, and nothing else.
     for (const Ogre::MaterialPtr& material : GetRenderingMan().lampMaterials) {
         std::string authored = Document().LookUpAuthoredName(material->getName());
@@ -197,7 +221,7 @@ TEST_F(LodFrameTest, LampMaterialsGlowAtNightOnly) {
         EXPECT_NE(authored.find("mylamp"), std::string::npos) << material->getName();
     }
     EXPECT_GE(GetRenderingMan().lampMaterials.size(), 7u);
-    GetRenderingMan().FindViewport("MainViewport")->getTarget()->writeContentsToFile(ProgramDirectory() + "lamps-at-night.png");
+    target->writeContentsToFile(ProgramDirectory() + "lamps-at-night.png");
 }
 
 }  // namespace
