@@ -94,25 +94,50 @@ int main() {
     };
     for (int i = 0; i < 5; ++i) frame(4);
 
-    constexpr int kRounds = 15;
-    std::vector<double> reduced, full;
-    for (int round = 0; round < kRounds; ++round) {
+    // Two places: the house seen whole from the garden (the home camera) and
+    // the living room inside it (the demo's second view).
+    struct Pose {
+        const char* name;
+        Ogre::Vector3 position, target;
+    };
+    const Pose poses[] = {{"camera at home", node->getPosition(), node->getPosition() + camera->getDerivedDirection()},
+                          {"in the living room", {11.2f, 1.65f, -0.6f}, {5, 1.1f, -3.3f}}};
+    node->setFixedYawAxis(true);
+    for (const Pose& pose : poses) {
+        if (chosen && &pose != &poses[0]) break;  // the second place is the demo's
+        node->setPosition(pose.position);
+        node->lookAt(pose.target, Ogre::Node::TS_WORLD);
+        constexpr int kRounds = 15;
+        std::vector<double> reduced, full;
+        for (int round = 0; round < kRounds; ++round) {
+            frame(2);
+            reduced.push_back(Ms([&] { frame(2); }));
+            frame(4);
+            full.push_back(Ms([&] { frame(4); }));
+        }
+        const double reducedMs = Median(reduced), fullMs = Median(full);
+        const std::size_t reducedTriangles = triangles[2], fullTriangles = triangles[4];
+        // What a frame costs without any entity (sky, clears, overlays): the
+        // part no reduction can save.
+        const std::vector<Ogre::Entity*> all = Entities(document);
+        for (Ogre::Entity* entity : all) entity->setVisible(false);
+        std::vector<double> empty;
+        for (int round = 0; round < 5; ++round) empty.push_back(Ms([&] { frame(4); }));
+        for (Ogre::Entity* entity : all) entity->setVisible(true);
+        const double emptyMs = Median(empty);
+        listener.ResetCounts();
         frame(2);
-        reduced.push_back(Ms([&] { frame(2); }));
-        frame(4);
-        full.push_back(Ms([&] { frame(4); }));
+        const EntityListener::Counts culled = listener.counts();
+        std::cout << (chosen ? chosen : "demo") << " at 1280x720, " << pose.name << ", moving\n"
+                  << "reduction \"1 (no reduction)\": " << fullMs << " ms, " << fullTriangles << " triangles\n"
+                  << "reduction \"3\":                " << reducedMs << " ms, " << reducedTriangles << " triangles"
+                  << "  ratio " << reducedMs / fullMs << " (goal <= 0.6)\n"
+                  << "  without any entity: " << emptyMs << " ms; above that, \"3\" costs "
+                  << (reducedMs - emptyMs) / (fullMs - emptyMs) << " of \"1 (no reduction)\"\n"
+                  << "  entities at \"3\": " << culled.drawn << " drawn, " << culled.tooSmall << " too small, "
+                  << culled.occluded << " occluded, " << culled.retired << " retired, " << culled.edgesHidden
+                  << " edge meshes hidden\n";
     }
-    const double reducedMs = Median(reduced), fullMs = Median(full);
-    listener.ResetCounts();
-    frame(2);
-    const EntityListener::Counts culled = listener.counts();
-    std::cout << (chosen ? chosen : "demo") << " at 1280x720, camera at home, moving\n"
-              << "reduction \"1 (no reduction)\": " << fullMs << " ms, " << triangles[4] << " triangles\n"
-              << "reduction \"3\":                " << reducedMs << " ms, " << triangles[2] << " triangles"
-              << "  ratio " << reducedMs / fullMs << " (goal <= 0.6)\n"
-              << "  entities at \"3\": " << culled.drawn << " drawn, " << culled.tooSmall << " too small, "
-              << culled.occluded << " occluded, " << culled.retired << " retired, " << culled.edgesHidden
-              << " edge meshes hidden\n";
     window->writeContentsToFile(std::string(TESSARINE_BINARY_DIR) + "/bench_levels_of_detail_moving.png");
 
     // Generation: every distinct mesh of the set reduced again (the levels

@@ -115,6 +115,12 @@ TEST_F(LodFrameTest, NoReductionCullsNothingAndShowsLevelZeroWhileMoving) {
     EXPECT_EQ(Culled(), 0u);
     EXPECT_GT(Listener().counts().drawn, 0u);
     for (Ogre::Entity* entity : Entities()) EXPECT_EQ(entity->getCurrentLodIndex(), 0) << entity->getMesh()->getName();
+
+    // The still camera shows full detail whatever the setting.
+    Document().settings().reductionLevel = kReductionThree;
+    Frame(kNavigationMoving);
+    Frame(kNavigationStopped);
+    for (Ogre::Entity* entity : Entities()) EXPECT_EQ(entity->getCurrentLodIndex(), 0) << entity->getMesh()->getName();
 }
 
 TEST_F(LodFrameTest, EdgeModeOneHidesEdgesWhileMovingAndShowsThemInTheFirstStillFrame) {
