@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/event.h>
 
 #include "EntityData.h"
 #include "IQxView.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int kNoReduction = 4;  // "1 (no reduction)"
 constexpr int kReductionThree = 2;  // "3"
+constexpr int kMenuReductionThree = 1013;
+constexpr int kMenuNoReduction = 1015;
 
 class LodFrameTest : public OpenFrameTest {
 protected:
@@ -77,6 +80,13 @@ protected:
         node->setPosition(node->getPosition() - camera->getDerivedDirection() * metres);
     }
 
+    // A View › Polygon Reduction item, chosen as from the menu.
+    void ChooseReduction(int commandId) {
+        wxCommandEvent event(wxEVT_MENU, commandId);
+        event.SetEventObject(frame_);
+        frame_->ProcessWindowEvent(event);
+    }
+
     unsigned Culled() {
         const EntityListener::Counts& c = Listener().counts();
         return c.tooSmall + c.occluded + c.retired;
@@ -101,7 +111,8 @@ TEST_F(LodFrameTest, NoReductionCullsNothingAndShowsLevelZeroWhileMoving) {
     StepBack(60);
     // With reduction "3" the far, moving view culls small things and shows
     // coarser levels: the comparison below can fail.
-    Document().settings().reductionLevel = kReductionThree;
+    ChooseReduction(kMenuReductionThree);
+    ASSERT_EQ(Document().settings().reductionLevel, kReductionThree);
     Listener().ResetCounts();
     Frame(kNavigationMoving);
     EXPECT_GT(Culled(), 0u);
@@ -109,7 +120,8 @@ TEST_F(LodFrameTest, NoReductionCullsNothingAndShowsLevelZeroWhileMoving) {
     for (Ogre::Entity* entity : Entities()) coarse += entity->getCurrentLodIndex() > 0 ? 1 : 0;
     EXPECT_GT(coarse, 0u);
 
-    Document().settings().reductionLevel = kNoReduction;
+    ChooseReduction(kMenuNoReduction);
+    ASSERT_EQ(Document().settings().reductionLevel, kNoReduction);
     Listener().ResetCounts();
     Frame(kNavigationMoving);
     EXPECT_EQ(Culled(), 0u);
