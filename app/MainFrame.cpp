@@ -125,6 +125,9 @@ MainFrame::~MainFrame() {
 bool MainFrame::IsDocumentOpen() const { return document_ && document_->sceneManager(); }
 Ogre::SceneManager* MainFrame::CurrentSceneManager() { return document_ ? document_->sceneManager() : nullptr; }
 SceneSettings* MainFrame::CurrentSettings() { return IsDocumentOpen() ? &document_->settings() : nullptr; }
+std::string MainFrame::AuthoredMaterialName(const std::string& name) {
+    return document_ ? document_->LookUpAuthoredName(name) : std::string();
+}
 
 Ogre::AxisAlignedBox MainFrame::SceneBounds() {
     return document_ ? document_->sceneBounds() : Ogre::AxisAlignedBox();

@@ -109,6 +109,7 @@ public:
     int* ShadowMode() override;
     bool SimpleRendering() override;
     SceneSettings* CurrentSettings() override;
+    std::string AuthoredMaterialName(const std::string& materialName) override;
 
     // IViewOwner
     QxData* LoadedDocument() override { return IsDocumentOpen() ? document_.get() : nullptr; }

@@ -13,6 +13,8 @@
 #include <wx/config.h>
 
 #include "ArchiveUnpacker.h"
+#include "EntityData.h"
+#include "GenerateLevelsOfDetail.h"
 #include "GuidString.h"
 #include "NameMapFile.h"
 #include "RenderingMan.h"
@@ -112,7 +114,10 @@ void ParseWorkspaceMaterials(const std::string& workspacePath, const std::string
 
 }  // namespace
 
-QxData::QxData(Ogre::Root* root) : root_(root) { Reset(); }
+QxData::QxData(Ogre::Root* root) : root_(root) {
+    entityListener_.SetSettings(&settings_);
+    Reset();
+}
 
 QxData::~QxData() { Reset(); }
 
@@ -121,9 +126,11 @@ void QxData::Reset() {
     wxConfigBase* config = wxConfigBase::Get(false);
     settings_ = config ? MakeDefaultSceneSettings(ReadApplicationSceneDefaults(*config)) : MakeDefaultSceneSettings();
     fileVersion_ = kCurrentSceneVersion;
+    entityListener_.SetCollision(nullptr);
     objectSets_.clear();
     currentSet_ = -1;
     nodeCounter_ = 0;
+    lodFractions_ = {1.0 / 3.0, 2.0 / 3.0, 1.0};
     nameMap_.clear();
     presets_.clear();
     packagePath_.clear();
@@ -255,6 +262,7 @@ void QxData::RecreateScene(Ogre::Root* root, int simpleRendering) {
 void QxData::ReadWorkspaceFiles() {
     SceneRecords records = ReadSceneRecords(workspacePath_);
     fileVersion_ = records.version;
+    entityListener_.SetCollision(nullptr);  // the sets it pointed into are replaced
     objectSets_ = std::move(records.objectSets);
     // The new document's values stand in for the file's unusable ones.
     const SceneSettings defaults = settings_;
@@ -284,6 +292,7 @@ void QxData::SelectObjectSet(int index) {
     ApplySetLights(oldIndex);
     BuildSetScene(oldIndex);
     UpdateSceneBounds();
+    GenerateLevelsOfDetail();
     SwitchCollision(oldIndex);
     // The new set gets the season's plants, leaves and snow, which are laid
     // with its collision tree: now, or after the wait an open left to its caller.
@@ -422,12 +431,24 @@ void QxData::UpdateSceneBounds() {
     sceneBounds_ = bounds;
 }
 
+void QxData::GenerateLevelsOfDetail() {
+    std::vector<Ogre::Entity*> entities;
+    for (EntityPlacement& placement : CurrentSet()->entities) {
+        if (!placement.node || placement.node->numAttachedObjects() == 0) continue;
+        entities.push_back(static_cast<Ogre::Entity*>(placement.node->getAttachedObject(0)));
+    }
+    ::GenerateLevelsOfDetail(entities, &entityListener_, lodFractions_);
+}
+
 void QxData::SwitchCollision(int oldIndex) {
     ObjectSet& current = *CurrentSet();
+    entityListener_.SetCollision(&current.collision);
     std::vector<CollisionSource> collidable;
     for (EntityPlacement& placement : current.entities) {
         if (!placement.collidable || !placement.node || placement.node->numAttachedObjects() == 0) continue;
-        collidable.push_back({static_cast<const Ogre::Entity*>(placement.node->getAttachedObject(0)), nullptr});
+        const auto* entity = static_cast<const Ogre::Entity*>(placement.node->getAttachedObject(0));
+        const EntityData* data = FindEntityData(*entity);
+        collidable.push_back({entity, data ? &data->lastLevels : nullptr});
     }
     CollisionSlot* previous = oldIndex >= 0 ? &objectSets_[static_cast<std::size_t>(oldIndex)].collision : nullptr;
     SwitchCollisionTree(treeThread_, previous, current.collision, currentSet_, collidable,

@@ -11,6 +11,7 @@
 
 #include <OgreAxisAlignedBox.h>
 
+#include "EntityListener.h"
 #include "KDTreeBuildingThread.h"
 #include "NameMapFile.h"
 #include "PresetsFile.h"
@@ -105,6 +106,10 @@ public:
     const SceneSettings& settings() const { return settings_; }
     const Ogre::AxisAlignedBox& sceneBounds() const { return sceneBounds_; }
     int nodeCounter() const { return nodeCounter_; }
+    // The listener on every entity of the current set (culling, edges,
+    // billboards) and the fractions its levels of detail are built from.
+    EntityListener& entityListener() { return entityListener_; }
+    const std::vector<double>& lodFractions() const { return lodFractions_; }
 
     // The authored name of a generated material name, "" when unknown.
     std::string LookUpAuthoredName(const std::string& generatedName) const;
@@ -118,6 +123,9 @@ private:
     void BuildSetScene(int oldIndex);
     void CreateEntityNode(EntityPlacement& placement);
     void DestroyEntityNode(EntityPlacement& placement);
+    // Builds the levels of detail of the current set's meshes and attaches
+    // the entity listener to its entities.
+    void GenerateLevelsOfDetail();
     void SwitchCollision(int oldIndex);
 
     Ogre::Root* root_ = nullptr;                  // not owned
@@ -136,6 +144,8 @@ private:
     SceneSettings settings_;
     Ogre::AxisAlignedBox sceneBounds_;
     std::unique_ptr<KDTreeBuildingThread> treeThread_;
+    EntityListener entityListener_;
+    std::vector<double> lodFractions_;
     ProfileHooks profileHooks_;
     std::function<void()> eventPump_;
     std::function<void()> redrawRequest_;

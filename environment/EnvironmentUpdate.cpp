@@ -9,6 +9,7 @@
 #include "EnvironmentRules.h"
 #include "PrecipitationFog.h"
 #include "QxData.h"
+#include "RenderingMan.h"
 #include "atmosphere/Atmosphere.h"
 
 // The sun light is placed on the light itself, as the light factory does, not
@@ -158,9 +159,13 @@ bool UpdateSceneEnvironment(QxData& document, Welkin::Atmosphere* atmosphere, un
     const int shadowMode = settings.renderingMode;
     const bool night = IsNight(settings.autoLightSwitching, settings.time, settings.observerLongitude);
     ObjectSet* set = document.CurrentSet();
-    if (set)
-        SwitchSceneLights(*set, SwitchLights(shadowMode, night, settings.renderingConfig != 1,
-                                             static_cast<int>(shaderLevel)));
+    const LightSwitching switching =
+        SwitchLights(shadowMode, night, settings.renderingConfig != 1, static_cast<int>(shaderLevel));
+    if (set) SwitchSceneLights(*set, switching);
+    // The lamps of the scene glow from within while they are lit at night.
+    if (switching.selfIllumination)
+        GetRenderingMan().SetLampGlow(switching.selfIlluminationWhite ? Ogre::ColourValue(1, 1, 1, 1)
+                                                                      : Ogre::ColourValue(0, 0, 0, 1));
 
     Ogre::SceneManager* scene = document.sceneManager();
     if (!scene) return false;

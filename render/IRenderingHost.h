@@ -5,6 +5,7 @@
 
 #include <OgreAxisAlignedBox.h>
 
+#include <string>
 #include <vector>
 
 class IQxView;
@@ -33,4 +34,7 @@ public:
     virtual bool SimpleRendering() { return false; }
     // The open document's settings (time, place, overlays), or null.
     virtual SceneSettings* CurrentSettings() { return nullptr; }
+    // The name a material had in the scene file (through the document's name
+    // map), "" when it is not mapped or no document is open.
+    virtual std::string AuthoredMaterialName(const std::string& /*materialName*/) { return {}; }
 };

@@ -91,6 +91,7 @@ void RenderingMan::Reset() {
     shadowMapsBlurred = false;
     frameRendered = false;
     lampMaterials.clear();
+    lampGlow_ = Ogre::ColourValue(-1, -1, -1, -1);
     shadowLayout_ = ShadowLayout();
     dynamicShadowPose_.clear();
     shadowMapsToBlur_.clear();

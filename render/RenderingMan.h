@@ -75,6 +75,12 @@ public:
     void SetShadowTexturesLive(bool live, const std::string& viewportName);
     void BlurShadowMaps();
     void OnDeviceRestored();
+    // Keeps the materials whose authored name contains "mylamp" (any case)
+    // in lampMaterials; the last step of SetUpShadows.
+    void CollectLampMaterials();
+    // Sets the self-illumination of every lamp material: white while the
+    // lamps glow, black otherwise.
+    void SetLampGlow(const Ogre::ColourValue& colour);
     std::string GetShadowScheme() const { return shadowScheme; }
     // Every light's shadow map is drawn again with the next frame.
     void InvalidateShadowMaps();
@@ -153,6 +159,9 @@ private:
     ShadowLayout shadowLayout_;
     bool shadowsDrawnThisFrame_ = false;
     unsigned shadowMapRenders_ = 0;
+    // The glow last given to the lamp materials; a colour no call gives after
+    // they were collected anew, so that the next call sets them all.
+    Ogre::ColourValue lampGlow_{-1, -1, -1, -1};
     std::map<const SceneLight*, std::vector<float>> dynamicShadowPose_;
     std::map<const SceneLight*, bool> shadowMapsToBlur_;
 

@@ -109,6 +109,7 @@ void RenderingMan::SetUpShadows() {
         return 2000000;
     });
     RecreateOverlays();
+    CollectLampMaterials();
 }
 
 void RenderingMan::ConfigureShadowTextures(Ogre::SceneManager& scene, std::vector<SceneLight>& lights) {

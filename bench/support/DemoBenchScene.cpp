@@ -24,6 +24,9 @@ int* BenchDocumentHost::ShadowMode() { return document ? &document->settings().r
 bool BenchDocumentHost::SimpleRendering() { return document && document->settings().renderingConfig == 1; }
 
 SceneSettings* BenchDocumentHost::CurrentSettings() { return document ? &document->settings() : nullptr; }
+std::string BenchDocumentHost::AuthoredMaterialName(const std::string& name) {
+    return document ? document->LookUpAuthoredName(name) : std::string();
+}
 
 DemoBenchScene::DemoBenchScene() {
     if (!std::getenv("DISPLAY")) xvfb_.Start(1280, 800);

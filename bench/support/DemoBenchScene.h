@@ -32,6 +32,7 @@ public:
     int* ShadowMode() override;
     bool SimpleRendering() override;
     SceneSettings* CurrentSettings() override;
+    std::string AuthoredMaterialName(const std::string& materialName) override;
 };
 
 class DemoBenchScene {
