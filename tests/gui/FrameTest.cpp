@@ -9,6 +9,8 @@
 #include <OgreFrameListener.h>
 #include <OgreRoot.h>
 #include <OgreSubEntity.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
 #include <OgreTextureManager.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
@@ -46,6 +48,7 @@
 #include <wx/toolbar.h>
 #include <wx/translation.h>
 
+#include "ImageCapture.h"
 #include "AboutDialog.h"
 #include "DialogTestHelpers.h"
 #include "CaptureImageDialog.h"
@@ -773,7 +776,11 @@ public:
         for (auto targets = root.getRenderSystem()->getRenderTargetIterator(); targets.hasMoreElements();
              targets.moveNext()) {
             Ogre::RenderTarget* target = targets.peekNextValue();
-            if (target->getName().find("CaptureTex") == std::string::npos) continue;
+            // Only the capture texture itself: the compositors of the capture
+            // viewport name their own targets after it as well.
+            const Ogre::TexturePtr capture = Ogre::TextureManager::getSingleton().getByName(
+                ImageCapture::kTextureName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+            if (!capture || capture->getBuffer()->getRenderTarget() != target) continue;
             ++seen;
             samples = target->getFSAA();
             width = target->getWidth();

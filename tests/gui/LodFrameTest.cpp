@@ -3,6 +3,7 @@
 // the navigation state set by the test (the navigation update is held off as
 // during an open, so that the state stays as set).
 #include <OgreCamera.h>
+#include <OgreCompositorManager.h>
 #include <OgreEntity.h>
 #include <OgreMaterial.h>
 #include <OgreMesh.h>
@@ -191,6 +192,11 @@ TEST_F(LodFrameTest, AnEntityUnderTwoAndAHalfPixelsIsSkippedWithTheCameraStill) 
 
 TEST_F(LodFrameTest, LampMaterialsGlowAtNightOnly) {
     ASSERT_FALSE(GetRenderingMan().lampMaterials.empty());
+    // Ambient occlusion darkens whatever it is drawn over, the glass of a
+    // glowing bulb included: the glow is looked at without it.
+    Ogre::Viewport* viewport = GetRenderingMan().FindViewport("MainViewport");
+    if (Ogre::CompositorManager::getSingleton().hasCompositorChain(viewport))
+        Ogre::CompositorManager::getSingleton().removeCompositor(viewport, "ssao");
     SceneSettings& settings = Document().settings();
     settings.renderingMode = 0;
     settings.autoLightSwitching = true;
@@ -229,6 +235,7 @@ TEST_F(LodFrameTest, LampMaterialsGlowAtNightOnly) {
     frame_->view()->UpdateEnvironment();
     Frame(kNavigationStopped);
     EXPECT_EQ(glow(), Ogre::ColourValue(1, 1, 1, 1));
+    target->writeContentsToFile(ProgramDirectory() + "lamps-at-night.png");
     // The lamp's glass and shade glow white.
     const int night = whiteInTheMiddle();
     EXPECT_GT(night, noon + 20) << "white pixels at noon " << noon;
@@ -243,3 +250,4 @@ TEST_F(LodFrameTest, LampMaterialsGlowAtNightOnly) {
 }
 
 }  // namespace
+
