@@ -3,6 +3,8 @@
 #include "atmosphere/AtmosphereFromSpace.h"
 
 #include "atmosphere/BackendApi.h"
+#include "atmosphere/CloudDrawer.h"
+#include "atmosphere/CloudLayer.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/DefaultRandomNumberGenerator.h"
 #include "atmosphere/Ephemeris.h"
@@ -45,6 +47,9 @@ Atmosphere::~Atmosphere() {
     // then give the context back to the library.
     if (backend && renderContext) backend->SetContext(renderContext);
     if (skyRenderer == drawer.get()) skyRenderer = nullptr;
+    // Clouds hold back-end buffers: they go while the context is still alive.
+    conditions.RemoveAllCloudLayers();
+    cloudDrawer.reset();
     space.reset();
     drawer.reset();
     sky.reset();
@@ -150,6 +155,11 @@ int Atmosphere::FinishInitialize(std::unique_ptr<RenderBackend> b, bool rightHan
     if (fromSpace && drawer)
         space = std::make_unique<AtmosphereFromSpace>(*backend->Api(), basis, atmosphereHeight, scaleHeight);
     initialized = true;
+    // The cloud particle texture; a failure is reported after everything else is set up.
+    if (const BackendApi* api = backend->Api()) {
+        cloudDrawer = std::make_unique<CloudDrawer>(*api, basis, GetResourcePath());
+        if (api->HasLoadTexture() && !cloudDrawer->CreateParticleTexture()) return kParticleTexturesFailed;
+    }
     return kOk;
 }
 
@@ -208,12 +218,23 @@ bool Atmosphere::BeginFrame(bool drawSky, bool /*skyBox*/, double skyBoxSize) {
             ViewHeading(forward, fov);
             horizonColor = sky->GetHorizonColor(forward, fov);
         }
-        // Cloud relighting consumes the flag; the layers relight on their next drawn frame.
+        // A forced relight lights every cloud now, with the dominant light.
+        if (forceRelight && sky) {
+            ProfileSection section("Relight clouds");
+            const Vector3 direction = sky->GetDominantLightDirection();
+            const Vector3 color = sky->GetDirectLightColor();
+            for (auto& entry : conditions.GetCloudLayers()) entry.second->RelightAll(direction, color);
+        }
         forceRelight = false;
 
         const double visibility = conditions.GetVisibility() > 0.0 ? conditions.GetVisibility() : 1e20;
-        const double density = std::clamp(std::exp(-location.altitude / scaleHeight), 1e-9, 1.0) / visibility;
-        conditions.SetFog(density, horizonColor);
+        double density = std::clamp(std::exp(-location.altitude / scaleHeight), 1e-9, 1.0) / visibility;
+        Vector3 fogColor = horizonColor;
+        // Inside a deck its own fog replaces the air's.
+        const Vector3 camera = GetCameraPosition();
+        for (auto& entry : conditions.GetCloudLayers())
+            if (entry.second->GetFog(camera, density, fogColor)) break;
+        conditions.SetFog(density, fogColor);
 
         if (drawer) drawer->SetMatrices(cameraMatrix, cameraSet, projectionMatrix, projectionSet);
         if (drawSky && sky && skyRenderer) {
@@ -241,16 +262,47 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
 
     if (drawer) drawer->SetMatrices(cameraMatrix, cameraSet, projectionMatrix, projectionSet);
     if (drawSunMoonAndObjects && sky && skyRenderer) skyRenderer->DrawSunAndMoon(*sky, ephemeris.get());
-    if (drawSunMoonAndObjects && !sortedDrawables.empty()) {
+    const Vector3 camera = GetCameraPosition();
+    std::vector<SortedDrawable*> order;
+    {
+        ProfileSection section("Update clouds");
+        const Vector3 lightDirection = sky ? sky->GetDominantLightDirection() : basis.Up();
+        const Vector3 lightColor = sky ? sky->GetDirectLightColor() : Vector3(1, 1, 1);
+        for (auto& entry : conditions.GetCloudLayers()) {
+            CloudLayer& layer = *entry.second;
+            layer.WrapAround(camera);
+            layer.UpdateClouds(lightDirection, lightColor, now, lastElapsedSeconds, randomNumberGenerator.get());
+            layer.CollectDrawables(order);
+        }
+        if (cloudDrawer) {
+            CloudDrawer::Frame frame;
+            std::copy(cameraMatrix, cameraMatrix + 16, frame.view);
+            if (!cameraSet)
+                for (int i = 0; i < 16; ++i) frame.view[i] = (i % 5 == 0) ? 1.0 : 0.0;
+            if (projectionSet) std::copy(projectionMatrix, projectionMatrix + 16, frame.projection);
+            frame.camera = camera;
+            frame.lightDirection = lightDirection;
+            frame.lightColor = lightColor;
+            frame.ambientColor = publishedAmbient;
+            frame.fogDensity = conditions.GetFogDensity();
+            frame.fogColor = conditions.GetFogColor();
+            frame.nowMs = now;
+            cloudDrawer->BeginFrame(frame);
+        }
+    }
+    if (drawSunMoonAndObjects) {
+        ProfileSection section("Sort and draw clouds");
         // Clouds, precipitation and lightning: farther first, so nearer ones blend over them.
-        const Vector3 camera = GetCameraPosition();
-        std::vector<SortedDrawable*> order;
         for (SortedDrawable* d : sortedDrawables)
             if (d->IsSorted()) order.push_back(d);
-        std::stable_sort(order.begin(), order.end(), [&camera](SortedDrawable* a, SortedDrawable* b) {
-            return (a->GetPosition() - camera).SquaredLength() > (b->GetPosition() - camera).SquaredLength();
-        });
-        for (SortedDrawable* d : order) {
+        std::vector<std::pair<double, SortedDrawable*>> keyed;
+        keyed.reserve(order.size());
+        for (SortedDrawable* d : order) keyed.emplace_back((d->GetPosition() - camera).SquaredLength(), d);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        lastSortedCount = keyed.size();
+        for (const auto& entry : keyed) {
+            SortedDrawable* d = entry.second;
             if (d->Cull(camera)) continue;
             d->Draw();
             d->UpdateLightingAndFading();

@@ -12,6 +12,7 @@
 namespace Welkin {
 
 class AtmosphereFromSpace;
+class CloudDrawer;
 class Ephemeris;
 class RandomNumberGenerator;
 class RenderBackend;
@@ -89,6 +90,10 @@ public:
     // The shell seen from above its top; null when switched off or not drawable.
     AtmosphereFromSpace* GetAtmosphereFromSpace() const { return space.get(); }
     RenderBackend* GetBackend() const { return backend.get(); }
+    // What the clouds draw with; null when the back-end cannot draw.
+    CloudDrawer* GetCloudDrawer() const { return cloudDrawer.get(); }
+    // The drawables of the last EndFrame's sorted pass, farther first.
+    std::size_t LastSortedCount() const { return lastSortedCount; }
     void* GetRenderContext() const { return renderContext; }
 
     // Objects drawn after the sun and moon, back to front (clouds, precipitation,
@@ -118,6 +123,8 @@ private:
     std::unique_ptr<RenderBackend> backend;
     std::unique_ptr<SkyDrawer> drawer;
     std::unique_ptr<AtmosphereFromSpace> space;
+    std::unique_ptr<CloudDrawer> cloudDrawer;
+    std::size_t lastSortedCount = 0;
     std::vector<SortedDrawable*> sortedDrawables;
     void* renderContext = nullptr;
     AtmosphericConditions conditions;

@@ -1,7 +1,6 @@
-// Makes the cloud layers of a weather type for the simulated sky. The sky
-// does not draw cloud layers yet: this factory makes none, so a weather type
-// shows its haze, wind and precipitation only. The drawing layers replace
-// `CreateLayer` (by kind), `PrepareLayer` and `SeedClouds`.
+// Makes the cloud layers of a weather type for the simulated sky through the
+// atmosphere engine's layer factory, prepares and seeds them. Tests replace it
+// to record the requests.
 #pragma once
 
 #include <memory>
