@@ -287,6 +287,10 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
             frame.fogDensity = conditions.GetFogDensity();
             frame.fogColor = conditions.GetFogColor();
             frame.nowMs = now;
+            if (sky) {
+                double alpha = 1.0;
+                sky->GetHaze(frame.hazeColor, alpha, frame.hazeDepth, frame.hazeDensity);
+            }
             cloudDrawer->BeginFrame(frame);
         }
     }

@@ -40,7 +40,10 @@ bool CloudDistributorRandom::IsFree(int u, int w, int s) const {
 
 bool CloudDistributorRandom::Place(Cloud& cloud, RandomNumberGenerator& random) {
     const Vector3 size = cloud.GetExtent();
-    const int p = cell > 0.0 ? static_cast<int>(std::max(size.x, size.z) / cell) : 0;
+    // The cloud's size in cells, rounded up to an even number: its centre then
+    // keeps at least half its size from every side of the box, so the whole
+    // cloud stays inside, and two clouds keep their halves apart.
+    const int p = cell > 0.0 ? 2 * static_cast<int>(std::ceil(std::max(size.x, size.z) / (2.0 * cell))) : 0;
     // Sizes 1 ... min(nx, nz) - 1 have centres; anything else has no room.
     if (p < 1 || p >= std::min(nx, nz) || p >= fullFrom) return false;
     const int o = nx / 2 - p / 2, q = nz / 2 - p / 2;

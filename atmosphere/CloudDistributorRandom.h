@@ -9,7 +9,8 @@
 namespace Welkin {
 
 // Places clouds on the cells of a horizontal grid over the box so that no two
-// overlap: a cloud p cells across takes a free centre cell, and the centres
+// overlap: a cloud p cells across (its larger side, rounded up to an even
+// number of cells) takes a free centre cell, and the centres
 // left for a later cloud s cells across are those at least p/2 + s/2 cells
 // (rounded down each) away from it.
 //

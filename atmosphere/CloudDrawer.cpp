@@ -180,6 +180,8 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
         vec4("phase", phase.kind, phase.g1, phase.g2, phase.f);
         vec4("params", colorRandomness, cloud.GetFade(), frame.fogDensity, cloud.GetFlash());
         vec4("fogColor", frame.fogColor.x, frame.fogColor.y, frame.fogColor.z, 1);
+        vec4("haze", frame.hazeDensity, frame.hazeDepth, 0, 0);
+        vec4("hazeColor", frame.hazeColor.x, frame.hazeColor.y, frame.hazeColor.z, 1);
         api.EnableTexture(puffTexture, 0);
         api.EnableBlending(kWelkinSrcAlpha, kWelkinOneMinusSrcAlpha);
         cloud.batch->Draw();
@@ -250,6 +252,8 @@ void CloudDrawer::DrawDeck(DeckCloud& deck) {
         vec4("lightColor", light.x, light.y, light.z, deck.GetFlash());
         vec4("ambient", frame.ambientColor.x, frame.ambientColor.y, frame.ambientColor.z, 1);
         vec4("fogColor", frame.fogColor.x, frame.fogColor.y, frame.fogColor.z, 1);
+        vec4("haze", frame.hazeDensity, frame.hazeDepth, 0, 0);
+        vec4("hazeColor", frame.hazeColor.x, frame.hazeColor.y, frame.hazeColor.z, 1);
         const Vector3 eye = frame.camera - origin;
         vec4("eye", eye.x, eye.y, eye.z, 1);
         api.EnableTexture(texture, 0);

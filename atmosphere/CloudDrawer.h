@@ -42,6 +42,9 @@ public:
         Vector3 ambientColor;    // sky ambient, display range
         double fogDensity = 0.0; // per metre
         Vector3 fogColor{1, 1, 1};
+        // The sky's haze layer: the clouds seen through it grey as the sky does.
+        Vector3 hazeColor{1, 1, 1};
+        double hazeDepth = 0.0, hazeDensity = 0.0;
         unsigned int nowMs = 0;
     };
     // Starts a frame: view, light and fog, and fresh budgets.

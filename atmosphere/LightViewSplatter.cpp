@@ -26,9 +26,9 @@ std::vector<double> LightViewSplatter::Transmittance(const std::vector<Splat>& s
         loB = std::min(loB, pb - s.radius), hiB = std::max(hiB, pb + s.radius);
         smallest = std::min(smallest, s.radius);
     }
-    // About three pixels across the smallest particle's radius, at most 256 pixels a side.
+    // About five pixels across the smallest particle's radius, at most 256 pixels a side.
     const double span = std::max(hiA - loA, hiB - loB);
-    double pixel = smallest > 0.0 ? smallest / 3.0 : span / 64.0;
+    double pixel = smallest > 0.0 ? smallest / 5.0 : span / 64.0;
     if (span / pixel > 256.0) pixel = span / 256.0;
     if (!(pixel > 0.0)) return result;
     size = std::max(1, static_cast<int>(std::ceil(span / pixel)) + 1);

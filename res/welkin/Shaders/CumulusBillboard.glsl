@@ -11,6 +11,8 @@ uniform vec4 ambient;         // sky ambient times the ambient scattering
 uniform vec4 phase;           // kind, g1, g2, f
 uniform vec4 params;          // colour randomness, fade, fog density, flash
 uniform vec4 fogColor;
+uniform vec4 haze;            // density, depth of the haze layer
+uniform vec4 hazeColor;
 uniform sampler2D image;
 varying vec2 uv;
 varying vec4 shade;
@@ -50,8 +52,17 @@ void main() {
     float s = abs(centre.x + centre.y + centre.z);
     float variation = (s - 100.0 * floor(s / 100.0)) * 0.01 * params.x + (1.0 - params.x);
     vec3 lit = color.rgb * Phase(c) + ambient.rgb + vec3(0.85, 0.85, 1.0) * params.w;
+    vec3 rgb = lit * variation;
+    // The haze the sky shows lies over the cloud too: the way through the
+    // haze layer is the part of the line of sight below its top.
+    if (haze.x > 0.0) {
+        float rise = max(toParticle.y, 1.0);
+        float path = distance * min(1.0, haze.y / rise);
+        float level = max(rgb.r, max(rgb.g, rgb.b));
+        rgb = mix(rgb, hazeColor.rgb * level, 1.0 - exp(-haze.x * path));
+    }
     float fog = exp(-params.z * distance);
-    shade = vec4(mix(fogColor.rgb, lit * variation, fog), color.a * variation * params.y);
+    shade = vec4(mix(fogColor.rgb, rgb, fog), color.a * variation * params.y);
 }
 #endif
 

@@ -10,6 +10,8 @@ uniform vec4 look;           // brightness, contrast, fade, fog density
 uniform vec4 lightColor;     // direct light on the deck's top; flash in w
 uniform vec4 ambient;
 uniform vec4 fogColor;
+uniform vec4 haze;           // density, depth of the haze layer
+uniform vec4 hazeColor;
 uniform vec4 eye;            // camera relative to the grid
 uniform sampler2D image;
 varying vec2 uv;
@@ -49,7 +51,14 @@ void main() {
     // Cloud scatters every colour alike: keep only a little of the light's tint.
     float grey = dot(colour, vec3(0.2126, 0.7152, 0.0722));
     colour = mix(vec3(grey), colour, 0.35);
-    float fog = exp(-look.w * length(place - eye.xyz));
+    vec3 toPlace = place - eye.xyz;
+    float distance = length(toPlace);
+    if (haze.x > 0.0) {
+        float path = distance * min(1.0, haze.y / max(toPlace.y, 1.0));
+        float level = max(colour.r, max(colour.g, colour.b));
+        colour = mix(colour, hazeColor.rgb * level, 1.0 - exp(-haze.x * path));
+    }
+    float fog = exp(-look.w * distance);
     gl_FragColor = vec4(mix(fogColor.rgb, colour, fog), cover * edge * look.z);
 }
 #endif
