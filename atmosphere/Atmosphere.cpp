@@ -263,6 +263,33 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
     if (drawer) drawer->SetMatrices(cameraMatrix, cameraSet, projectionMatrix, projectionSet);
     if (drawSunMoonAndObjects && sky && skyRenderer) skyRenderer->DrawSunAndMoon(*sky, ephemeris.get());
     const Vector3 camera = GetCameraPosition();
+    const std::vector<SortedDrawable*> order = PrepareSortedDrawables(now);
+    if (drawSunMoonAndObjects) {
+        ProfileSection section("Draw clouds");
+        auto draw = [&camera](SortedDrawable* d) {
+            if (d->Cull(camera)) return;
+            d->Draw();
+            d->UpdateLightingAndFading();
+        };
+        // Off screen the clouds go first into their own image, laid over the
+        // frame at once; what is nearer (precipitation, lightning) follows.
+        if (cloudDrawer && cloudDrawer->BeginOffscreen()) {
+            for (SortedDrawable* d : order)
+                if (dynamic_cast<Cloud*>(d)) draw(d);
+            cloudDrawer->EndOffscreen();
+            for (SortedDrawable* d : order)
+                if (!dynamic_cast<Cloud*>(d)) draw(d);
+        } else {
+            for (SortedDrawable* d : order) draw(d);
+        }
+    }
+    if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, ephemeris.get(), sky->GetDirectLightColor());
+    frameRate.Tick();
+    return true;
+}
+
+std::vector<SortedDrawable*> Atmosphere::PrepareSortedDrawables(unsigned int now) {
+    const Vector3 camera = GetCameraPosition();
     std::vector<SortedDrawable*> order;
     {
         ProfileSection section("Update clouds");
@@ -294,27 +321,17 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
             cloudDrawer->BeginFrame(frame);
         }
     }
-    if (drawSunMoonAndObjects) {
-        ProfileSection section("Sort and draw clouds");
-        // Clouds, precipitation and lightning: farther first, so nearer ones blend over them.
-        for (SortedDrawable* d : sortedDrawables)
-            if (d->IsSorted()) order.push_back(d);
-        std::vector<std::pair<double, SortedDrawable*>> keyed;
-        keyed.reserve(order.size());
-        for (SortedDrawable* d : order) keyed.emplace_back((d->GetPosition() - camera).SquaredLength(), d);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        lastSortedCount = keyed.size();
-        for (const auto& entry : keyed) {
-            SortedDrawable* d = entry.second;
-            if (d->Cull(camera)) continue;
-            d->Draw();
-            d->UpdateLightingAndFading();
-        }
-    }
-    if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, ephemeris.get(), sky->GetDirectLightColor());
-    frameRate.Tick();
-    return true;
+    ProfileSection section("Sort clouds");
+    // Clouds, precipitation and lightning: farther first, so nearer ones blend over them.
+    for (SortedDrawable* d : sortedDrawables)
+        if (d->IsSorted()) order.push_back(d);
+    std::vector<std::pair<double, SortedDrawable*>> keyed;
+    keyed.reserve(order.size());
+    for (SortedDrawable* d : order) keyed.emplace_back((d->GetPosition() - camera).SquaredLength(), d);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    lastSortedCount = keyed.size();
+    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+    return order;
 }
 
 void Atmosphere::AddSortedDrawable(SortedDrawable* d) {

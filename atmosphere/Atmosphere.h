@@ -92,8 +92,12 @@ public:
     RenderBackend* GetBackend() const { return backend.get(); }
     // What the clouds draw with; null when the back-end cannot draw.
     CloudDrawer* GetCloudDrawer() const { return cloudDrawer.get(); }
-    // The drawables of the last EndFrame's sorted pass, farther first.
+    // The drawables of the last EndFrame's sorted pass.
     std::size_t LastSortedCount() const { return lastSortedCount; }
+    // The cloud layers' share of a frame (wrap, fade, growth, relighting within
+    // the budget) and everything EndFrame draws after the sun and moon, farther
+    // first. EndFrame calls it; `now` is the conditions' timer.
+    std::vector<SortedDrawable*> PrepareSortedDrawables(unsigned int now);
     void* GetRenderContext() const { return renderContext; }
 
     // Objects drawn after the sun and moon, back to front (clouds, precipitation,

@@ -52,6 +52,8 @@ CloudDrawer::CloudDrawer(const BackendApi& a, const Basis& b, const std::string&
 }
 
 CloudDrawer::~CloudDrawer() {
+    if (target) api.ReleaseRenderTexture(target);
+    if (compositeQuad) api.ReleaseVertexBuffer(compositeQuad);
     if (puffTexture) api.ReleaseTexture(puffTexture);
     for (auto& entry : deckTextures)
         if (entry.second) api.ReleaseTexture(entry.second);
@@ -89,6 +91,69 @@ void CloudDrawer::BeginFrame(const Frame& f) {
     MultiplyRows(rotation, frame.projection, viewProjection);
     recompilesLeft = recompileBudget;
     drawnParticles = drawnClouds = 0;
+    // The host may switch it at any time (the viewer does after initialising).
+    offscreen = false;
+    Configuration::Get("render-offscreen", offscreen);
+    Configuration::Get("offscreen-dimension", offscreenDimension);
+    offscreenDimension = std::clamp(offscreenDimension, 16, 4096);
+}
+
+bool CloudDrawer::BeginOffscreen() {
+    if (!offscreen || insideOffscreen) return false;
+    if (!compositeTried) {
+        compositeTried = true;
+        compositeShader = api.LoadShaderFromFile("Shaders/CloudComposite.glsl", "");
+        compositeQuad = api.AllocateVertexBuffer(4);
+        const WelkinVertex quad[4] = {{-1, -1, 1, 1, 0, 0, 1, 1, 1, 1},
+                                      {1, -1, 1, 1, 1, 0, 1, 1, 1, 1},
+                                      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                                      {-1, 1, 1, 1, 0, 1, 1, 1, 1, 1}};
+        if (compositeQuad) api.UpdateVertexBuffer(compositeQuad, 0, 4, quad);
+    }
+    if (!compositeShader || !compositeQuad) return false;
+    int viewport[4] = {0, 0, 0, 0};
+    if (!api.GetViewport(viewport) || viewport[2] <= 0 || viewport[3] <= 0) return false;
+    // The view's shape at the configured width, never larger than the view.
+    const int width = std::min(offscreenDimension, viewport[2]);
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * viewport[3] / viewport[2])));
+    if (!target || width != targetWidth || height != targetHeight) {
+        if (target) api.ReleaseRenderTexture(target);
+        target = api.InitRenderTexture(width, height);
+        targetWidth = target ? width : 0;
+        targetHeight = target ? height : 0;
+    }
+    if (!target) return false;
+    if (!api.PushAllState()) return false;
+    if (!api.MakeRenderTextureCurrent(target)) {
+        api.PopAllState();
+        return false;
+    }
+    api.SetDefaultState();
+    const float clear[4] = {0, 0, 0, 0};
+    api.ClearScreen(clear);
+    insideOffscreen = true;
+    return true;
+}
+
+void CloudDrawer::EndOffscreen() {
+    if (!insideOffscreen) return;
+    insideOffscreen = false;
+    api.RestoreRenderTarget();
+    api.SetDefaultState();
+    // At the far plane, depth-tested: only where the host drew nothing nearer.
+    api.EnableDepthReads(1);
+    api.EnableDepthWrites(0);
+    if (api.BindShader(compositeShader)) {
+        api.EnableTexture(api.GetRenderTextureTextureHandle(target), 0);
+        // The image holds colour already weighted by its coverage.
+        api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
+        api.SetVertexBuffer(compositeQuad);
+        api.DrawQuads(0, 4);
+        api.UnsetVertexBuffer(compositeQuad);
+        api.DisableTexture(0);
+        api.UnbindShader(compositeShader);
+    }
+    api.PopAllState();
 }
 
 bool CloudDrawer::TakeRecompile() {
@@ -131,14 +196,9 @@ void CloudDrawer::ModelViewProjection(const Vector3& origin, double out[16]) con
         for (int j = 0; j < 4; ++j) out[i * 4 + j] = rowVector[j * 4 + i];
 }
 
-void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
-    if (!cumulusShaderTried) {
-        cumulusShaderTried = true;
-        cumulusShader = api.LoadShaderFromFile("Shaders/CumulusBillboard.glsl", "");
-    }
-    if (!cumulusShader || !puffTexture) return;
+bool CloudDrawer::PrepareCumulus(CumulusCloud& cloud) {
     if (cloud.NeedsSort(frame.camera) && (!cloud.sorted || TakeRecompile())) cloud.Sort(frame.camera);
-    if (cloud.order.empty()) return;
+    if (cloud.order.empty()) return false;
     if (!cloud.batch) cloud.batch = std::make_unique<QuadBatch>(api);
     if (cloud.batchStale) {
         std::vector<WelkinVertex> vertices;
@@ -155,6 +215,16 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
         cloud.batch->Upload(vertices);
         cloud.batchStale = false;
     }
+    return true;
+}
+
+void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
+    if (!cumulusShaderTried) {
+        cumulusShaderTried = true;
+        cumulusShader = api.LoadShaderFromFile("Shaders/CumulusBillboard.glsl", "");
+    }
+    if (!cumulusShader || !puffTexture) return;
+    if (!PrepareCumulus(cloud)) return;
     if (!api.PushAllState()) return;
     api.SetDefaultState();
     api.EnableDepthReads(1);
@@ -183,7 +253,9 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
         vec4("haze", frame.hazeDensity, frame.hazeDepth, 0, 0);
         vec4("hazeColor", frame.hazeColor.x, frame.hazeColor.y, frame.hazeColor.z, 1);
         api.EnableTexture(puffTexture, 0);
-        api.EnableBlending(kWelkinSrcAlpha, kWelkinOneMinusSrcAlpha);
+        // The shaders give colour weighted by coverage: right over the frame
+        // and over the transparent offscreen image alike.
+        api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
         cloud.batch->Draw();
         api.DisableTexture(0);
         api.UnbindShader(cumulusShader);
@@ -257,7 +329,7 @@ void CloudDrawer::DrawDeck(DeckCloud& deck) {
         const Vector3 eye = frame.camera - origin;
         vec4("eye", eye.x, eye.y, eye.z, 1);
         api.EnableTexture(texture, 0);
-        api.EnableBlending(kWelkinSrcAlpha, kWelkinOneMinusSrcAlpha);
+        api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
         deck.batch->Draw();
         api.DisableTexture(0);
         api.UnbindShader(deckShader);

@@ -59,7 +59,23 @@ public:
     bool TakeRecompile();
 
     void DrawCumulus(CumulusCloud& cloud);
+    // The CPU half of drawing a cumulus cloud: its particles sorted again when
+    // the view turned (within the re-sort budget) and its batch rebuilt when
+    // sorting or lighting changed it; false when it has nothing to show.
+    bool PrepareCumulus(CumulusCloud& cloud);
     void DrawDeck(DeckCloud& deck);
+
+    // "render-offscreen": the clouds are drawn into a target "offscreen-
+    // dimension" pixels wide (the view's shape) and laid over the frame in one
+    // quad at the far plane, so that the host's geometry in front hides them.
+    // Clouds blur little at that size and cost the fill of a small image.
+    // False (draw straight into the frame) when off or the target cannot be made.
+    bool BeginOffscreen();
+    void EndOffscreen();
+    bool OffscreenEnabled() const { return offscreen; }
+    // Size of the offscreen image in use (0 when none).
+    int OffscreenWidth() const { return targetWidth; }
+    int OffscreenHeight() const { return targetHeight; }
 
     const PhaseFunction& Phase() const { return phase; }
     int DrawnParticlesThisFrame() const { return drawnParticles; }
@@ -85,6 +101,15 @@ private:
     int recompileBudget = 1;
     int recompilesLeft = 1;
     int textureDimension = 64;
+
+    bool offscreen = false;
+    int offscreenDimension = 512;
+    void* target = nullptr;
+    int targetWidth = 0, targetHeight = 0;
+    void* compositeShader = nullptr;
+    void* compositeQuad = nullptr;
+    bool compositeTried = false;
+    bool insideOffscreen = false;
 
     void* puffTexture = nullptr;
     void* cumulusShader = nullptr;

@@ -69,6 +69,7 @@ void main() {
 #ifdef FRAGMENT
 void main() {
     vec4 t = texture2D(image, uv);
-    gl_FragColor = vec4(shade.rgb, shade.a * t.a);
+    float a = shade.a * t.a;
+    gl_FragColor = vec4(shade.rgb * a, a);  // weighted by coverage
 }
 #endif

@@ -59,6 +59,7 @@ void main() {
         colour = mix(colour, hazeColor.rgb * level, 1.0 - exp(-haze.x * path));
     }
     float fog = exp(-look.w * distance);
-    gl_FragColor = vec4(mix(fogColor.rgb, colour, fog), cover * edge * look.z);
+    float a = cover * edge * look.z;
+    gl_FragColor = vec4(mix(fogColor.rgb, colour, fog) * a, a);  // weighted by coverage
 }
 #endif
