@@ -273,7 +273,9 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
         };
         // Off screen the clouds go first into their own image, laid over the
         // frame at once; what is nearer (precipitation, lightning) follows.
-        if (cloudDrawer && cloudDrawer->BeginOffscreen()) {
+        bool clouds = false;
+        for (SortedDrawable* d : order) clouds = clouds || dynamic_cast<Cloud*>(d) != nullptr;
+        if (clouds && cloudDrawer && cloudDrawer->BeginOffscreen()) {
             for (SortedDrawable* d : order)
                 if (dynamic_cast<Cloud*>(d)) draw(d);
             cloudDrawer->EndOffscreen();

@@ -1,7 +1,8 @@
 // Cloud decks (stratus, cirrus, cirrocumulus): a flat grid at the deck's
 // altitude, one texture repeat per cell, thresholded by the coverage (stratus)
 // or scaled by the opacity (cirrus), faded toward the deck's edges and into
-// the fog with distance.
+// the haze and fog with distance. Everything that varies slowly over the deck
+// is worked out per vertex: software GL pays for every instruction per pixel.
 
 uniform mat4 modelViewProj;  // grid metres to clip space
 uniform vec4 deck;           // half size x, half size z, edge falloff
@@ -15,22 +16,28 @@ uniform vec4 hazeColor;
 uniform vec4 eye;            // camera relative to the grid
 uniform sampler2D image;
 varying vec2 uv;
-varying vec3 place;
+varying vec4 air;            // haze amount, fog factor, edge and fade factor
 
 #ifdef VERTEX
 attribute vec4 position;
 attribute vec2 texCoord;
 void main() {
     uv = texCoord;
-    place = position.xyz;
     gl_Position = modelViewProj * vec4(position.xyz, 1.0);
+    vec2 local = (position.xz - shape.xy) / deck.xy;
+    float r = max(abs(local.x), abs(local.y));
+    float edge = clamp(1.0 - pow(r, deck.z), 0.0, 1.0);
+    vec3 toPlace = position.xyz - eye.xyz;
+    float distance = length(toPlace);
+    float hazeAmount = 0.0;
+    if (haze.x > 0.0) hazeAmount = 1.0 - exp(-haze.x * distance * min(1.0, haze.y / max(toPlace.y, 1.0)));
+    air = vec4(hazeAmount, exp(-look.w * distance), edge * look.z, 0.0);
 }
 #endif
 
 #ifdef FRAGMENT
 void main() {
-    float n = texture2D(image, uv).r;
-    n = clamp((n - 0.5) * look.y + 0.5, 0.0, 1.0);
+    float n = clamp((texture2D(image, uv).r - 0.5) * look.y + 0.5, 0.0, 1.0);
     float cover;
     vec3 colour;
     if (shape.z < 0.5) {
@@ -38,28 +45,19 @@ void main() {
         // parts let less light through to the underside.
         float clear = 1.0 - shape.w;
         cover = smoothstep(clear - 0.12, clear + 0.12, n);
-        float through = mix(0.75, 0.35, n * cover);
-        colour = (ambient.rgb * 0.8 + lightColor.rgb * through + vec3(0.85, 0.85, 1.0) * lightColor.w) * look.x;
+        colour = ambient.rgb * 0.8 + lightColor.rgb * mix(0.75, 0.35, n * cover);
     } else {
         // Cirrus: thin ice streaks, lit almost evenly.
         cover = n * n * shape.w;
-        colour = (ambient.rgb * 0.6 + lightColor.rgb * 0.9) * look.x;
+        colour = ambient.rgb * 0.6 + lightColor.rgb * 0.9;
     }
-    vec2 local = (place.xz - shape.xy) / deck.xy;
-    float r = max(abs(local.x), abs(local.y));
-    float edge = clamp(1.0 - pow(r, deck.z), 0.0, 1.0);
+    colour = (colour + vec3(0.85, 0.85, 1.0) * lightColor.w) * look.x;
     // Cloud scatters every colour alike: keep only a little of the light's tint.
     float grey = dot(colour, vec3(0.2126, 0.7152, 0.0722));
     colour = mix(vec3(grey), colour, 0.35);
-    vec3 toPlace = place - eye.xyz;
-    float distance = length(toPlace);
-    if (haze.x > 0.0) {
-        float path = distance * min(1.0, haze.y / max(toPlace.y, 1.0));
-        float level = max(colour.r, max(colour.g, colour.b));
-        colour = mix(colour, hazeColor.rgb * level, 1.0 - exp(-haze.x * path));
-    }
-    float fog = exp(-look.w * distance);
-    float a = cover * edge * look.z;
-    gl_FragColor = vec4(mix(fogColor.rgb, colour, fog) * a, a);  // weighted by coverage
+    float level = max(colour.r, max(colour.g, colour.b));
+    colour = mix(mix(colour, hazeColor.rgb * level, air.x), fogColor.rgb, 1.0 - air.y);
+    float a = cover * air.z;
+    gl_FragColor = vec4(colour * a, a);  // weighted by coverage
 }
 #endif
