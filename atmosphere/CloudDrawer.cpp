@@ -1,5 +1,7 @@
 #include "atmosphere/CloudDrawer.h"
 
+#include "atmosphere/CloudImposter.h"
+
 #include "atmosphere/BackendApi.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/CumulusCloud.h"
@@ -46,6 +48,11 @@ CloudDrawer::CloudDrawer(const BackendApi& a, const Basis& b, const std::string&
         sortingThresholdCosine = std::cos(degrees * 0.017453292519943295);
     Configuration::Get("cumulus-recompile-budget", recompileBudget);
     textureDimension = std::clamp(textureDimension, 4, 1024);
+    Configuration::Get("disable-imposters", impostersDisabled);
+    Configuration::Get("imposter-texture-dimension", imposterDimension);
+    Configuration::Get("max-imposter-updates-per-frame", imposterUpdates);
+    Configuration::Get("imposter-slop-value", imposterSlop);
+    imposterDimension = std::clamp(imposterDimension, 8, 2048);
     for (int i = 0; i < 16; ++i) rotation[i] = frame.view[i] = (i % 5 == 0) ? 1.0 : 0.0;
     DefaultProjection(frame.projection);
     MultiplyRows(rotation, frame.projection, viewProjection);
@@ -53,6 +60,7 @@ CloudDrawer::CloudDrawer(const BackendApi& a, const Basis& b, const std::string&
 
 CloudDrawer::~CloudDrawer() {
     if (target) api.ReleaseRenderTexture(target);
+    if (imposterQuad) api.ReleaseVertexBuffer(imposterQuad);
     if (compositeQuad) api.ReleaseVertexBuffer(compositeQuad);
     if (puffTexture) api.ReleaseTexture(puffTexture);
     for (auto& entry : deckTextures)
@@ -90,7 +98,8 @@ void CloudDrawer::BeginFrame(const Frame& f) {
     if (!projectionSet) DefaultProjection(frame.projection);
     MultiplyRows(rotation, frame.projection, viewProjection);
     recompilesLeft = recompileBudget;
-    drawnParticles = drawnClouds = 0;
+    imposterUpdatesLeft = imposterUpdates;
+    drawnParticles = drawnClouds = impostersDrawn = impostersMade = 0;
     // The host may switch it at any time (the viewer does after initialising).
     offscreen = false;
     Configuration::Get("render-offscreen", offscreen);
@@ -224,43 +233,160 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
         cumulusShader = api.LoadShaderFromFile("Shaders/CumulusBillboard.glsl", "");
     }
     if (!cumulusShader || !puffTexture) return;
+    const bool relit = cloud.lightingChanged;
+    cloud.lightingChanged = false;
     if (!PrepareCumulus(cloud)) return;
+    if (DrawByImposter(cloud, relit)) return;
     if (!api.PushAllState()) return;
     api.SetDefaultState();
     api.EnableDepthReads(1);
     api.EnableDepthWrites(0);
     if (api.BindShader(cumulusShader)) {
-        const Vector3 origin = cloud.GetBasePosition();
         double mvp[16];
-        ModelViewProjection(origin, mvp);
-        api.SetConstantMatrix4(cumulusShader, "modelViewProj", mvp);
-        auto vec4 = [this](const char* name, double a, double b, double c, double d) {
-            const float v[4] = {F(a), F(b), F(c), F(d)};
-            api.SetConstantVector4(cumulusShader, name, v);
-        };
+        ModelViewProjection(cloud.GetBasePosition(), mvp);
         // Screen axes in the host frame: the columns of the row-vector rotation.
-        vec4("cameraRight", rotation[0], rotation[4], rotation[8], 0);
-        vec4("cameraUp", rotation[1], rotation[5], rotation[9], 0);
-        const Vector3 eye = frame.camera - origin;
-        vec4("eye", eye.x, eye.y, eye.z, 1);
-        const Vector3 l = frame.lightDirection.Normalized();
-        vec4("lightDirection", l.x, l.y, l.z, 0);
-        const Vector3 a = frame.ambientColor * ambientScattering;
-        vec4("ambient", a.x, a.y, a.z, 1);
-        vec4("phase", phase.kind, phase.g1, phase.g2, phase.f);
-        vec4("params", colorRandomness, cloud.GetFade(), frame.fogDensity, cloud.GetFlash());
-        vec4("fogColor", frame.fogColor.x, frame.fogColor.y, frame.fogColor.z, 1);
-        vec4("haze", frame.hazeDensity, frame.hazeDepth, 0, 0);
-        vec4("hazeColor", frame.hazeColor.x, frame.hazeColor.y, frame.hazeColor.z, 1);
-        api.EnableTexture(puffTexture, 0);
-        // The shaders give colour weighted by coverage: right over the frame
-        // and over the transparent offscreen image alike.
-        api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
-        cloud.batch->Draw();
-        api.DisableTexture(0);
+        DrawParticles(cloud, mvp, Vector3(rotation[0], rotation[4], rotation[8]), Vector3(rotation[1], rotation[5], rotation[9]));
         api.UnbindShader(cumulusShader);
         drawnParticles += cloud.batch->QuadCount();
         ++drawnClouds;
+    }
+    api.PopAllState();
+}
+
+void CloudDrawer::DrawParticles(CumulusCloud& cloud, const double mvp[16], const Vector3& right, const Vector3& up) {
+    api.SetConstantMatrix4(cumulusShader, "modelViewProj", mvp);
+    auto vec4 = [this](const char* name, double a, double b, double c, double d) {
+        const float v[4] = {F(a), F(b), F(c), F(d)};
+        api.SetConstantVector4(cumulusShader, name, v);
+    };
+    vec4("cameraRight", right.x, right.y, right.z, 0);
+    vec4("cameraUp", up.x, up.y, up.z, 0);
+    const Vector3 eye = frame.camera - cloud.GetBasePosition();
+    vec4("eye", eye.x, eye.y, eye.z, 1);
+    const Vector3 l = frame.lightDirection.Normalized();
+    vec4("lightDirection", l.x, l.y, l.z, 0);
+    const Vector3 a = frame.ambientColor * ambientScattering;
+    vec4("ambient", a.x, a.y, a.z, 1);
+    vec4("phase", phase.kind, phase.g1, phase.g2, phase.f);
+    vec4("params", colorRandomness, cloud.GetFade(), frame.fogDensity, cloud.GetFlash());
+    vec4("fogColor", frame.fogColor.x, frame.fogColor.y, frame.fogColor.z, 1);
+    vec4("haze", frame.hazeDensity, frame.hazeDepth, 0, 0);
+    vec4("hazeColor", frame.hazeColor.x, frame.hazeColor.y, frame.hazeColor.z, 1);
+    api.EnableTexture(puffTexture, 0);
+    // The shaders give colour weighted by coverage: right over the frame and
+    // over a transparent image (offscreen, imposters) alike.
+    api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
+    cloud.batch->Draw();
+    api.DisableTexture(0);
+}
+
+double CloudDrawer::FieldOfView() const {
+    // Row-major projection for row vectors: the y scale sits at [5].
+    const double yScale = std::fabs(frame.projection[5]);
+    return yScale > 0.0 ? 2.0 * std::atan(1.0 / yScale) : 3.14159265358979 / 2.0;
+}
+
+bool CloudDrawer::DrawByImposter(CumulusCloud& cloud, bool relit) {
+    if (impostersDisabled) return false;
+    const Vector3 centre = cloud.GetPosition();
+    const Vector3 away = frame.camera - centre;
+    const double distance = away.Length();
+    const double radius = 0.5 * cloud.GetExtent().Length() * imposterSlop;
+    // Only clouds well away from the camera: close ones change with every step.
+    if (!(radius > 0.0) || distance < 1.5 * radius) return false;
+    int viewport[4] = {0, 0, 0, 0};
+    if (!api.GetViewport(viewport) || viewport[3] <= 0) return false;
+    const double pixel = FieldOfView() / viewport[3];
+    if (!CloudImposter::Wanted(2.0 * std::atan2(radius, distance), imposterDimension, pixel)) return false;
+    if (!imposterTried) {
+        imposterTried = true;
+        imposterShader = api.LoadShaderFromFile("Shaders/Billboard.glsl", "");
+        // Render textures keep their first row at the bottom.
+        imposterQuad = api.AllocateVertexBuffer(4);
+        const WelkinVertex quad[4] = {{-1, -1, 0, 1, 0, 0, 1, 1, 1, 1},
+                                      {1, -1, 0, 1, 1, 0, 1, 1, 1, 1},
+                                      {1, 1, 0, 1, 1, 1, 1, 1, 1, 1},
+                                      {-1, 1, 0, 1, 0, 1, 1, 1, 1, 1}};
+        if (imposterQuad) api.UpdateVertexBuffer(imposterQuad, 0, 4, quad);
+    }
+    if (!imposterShader || !imposterQuad) return false;
+    if (!cloud.imposter) cloud.imposter = std::make_unique<CloudImposter>(api);
+    CloudImposter& imposter = *cloud.imposter;
+    const Vector3 toCamera = away * (1.0 / distance);
+    if (relit) imposter.Force();
+    if (imposter.NeedsUpdate(toCamera, pixel) && imposterUpdatesLeft > 0) {
+        --imposterUpdatesLeft;
+        MakeImposterImage(cloud, radius, distance, toCamera);
+    }
+    if (!imposter.HasImage()) return false;
+    // A quad facing the camera at the cloud, 2r across.
+    const Vector3 forward = -toCamera;
+    Vector3 right = forward.Cross(basis.Up());
+    if (right.SquaredLength() < 1e-12) right = basis.East();
+    right = right.Normalized();
+    const Vector3 up = right.Cross(forward).Normalized();
+    if (!api.PushAllState()) return true;
+    api.SetDefaultState();
+    api.EnableDepthReads(1);
+    api.EnableDepthWrites(0);
+    if (api.BindShader(imposterShader)) {
+        double mvp[16];
+        ModelViewProjection(frame.camera, mvp);
+        api.SetConstantMatrix4(imposterShader, "modelViewProj", mvp);
+        const Vector3 c = centre - frame.camera, r = right * radius, u = up * radius;
+        const float fade = F(cloud.GetFade());
+        const float centreV[4] = {F(c.x), F(c.y), F(c.z), 1}, rightV[4] = {F(r.x), F(r.y), F(r.z), 0},
+                    upV[4] = {F(u.x), F(u.y), F(u.z), 0}, tint[4] = {fade, fade, fade, fade};
+        api.SetConstantVector4(imposterShader, "centre", centreV);
+        api.SetConstantVector4(imposterShader, "right", rightV);
+        api.SetConstantVector4(imposterShader, "upAxis", upV);
+        api.SetConstantVector4(imposterShader, "tint", tint);
+        api.EnableTexture(api.GetRenderTextureTextureHandle(imposter.Target(imposterDimension)), 0);
+        api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
+        api.SetVertexBuffer(imposterQuad);
+        api.DrawQuads(0, 4);
+        api.UnsetVertexBuffer(imposterQuad);
+        api.DisableTexture(0);
+        api.UnbindShader(imposterShader);
+        ++impostersDrawn;
+        ++drawnClouds;
+    }
+    api.PopAllState();
+    return true;
+}
+
+void CloudDrawer::MakeImposterImage(CumulusCloud& cloud, double radius, double distance, const Vector3& toCamera) {
+    void* image = cloud.imposter->Target(imposterDimension);
+    if (!image) return;
+    // A view from the camera straight at the cloud, just wide enough for it.
+    const Vector3 forward = -toCamera;
+    Vector3 right = forward.Cross(basis.Up());
+    if (right.SquaredLength() < 1e-12) right = basis.East();
+    right = right.Normalized();
+    const Vector3 up = right.Cross(forward).Normalized();
+    const double view[16] = {right.x, up.x, -forward.x, 0, right.y, up.y, -forward.y, 0,
+                             right.z, up.z, -forward.z, 0, 0,       0,    0,          1};
+    const double n = std::max(1.0, distance - radius), f = distance + radius;
+    const double s = 1.0 / std::tan(std::atan2(radius, distance));
+    const double projection[16] = {s, 0, 0, 0, 0, s, 0, 0, 0, 0, f / (n - f), -1, 0, 0, n * f / (n - f), 0};
+    const Vector3 t = cloud.GetBasePosition() - frame.camera;
+    const double translate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, t.x, t.y, t.z, 1};
+    double a[16], b[16], mvp[16];
+    MultiplyRows(translate, view, a);
+    MultiplyRows(a, projection, b);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) mvp[i * 4 + j] = b[j * 4 + i];
+    if (!api.PushAllState()) return;
+    if (api.MakeRenderTextureCurrent(image)) {
+        api.SetDefaultState();
+        const float clear[4] = {0, 0, 0, 0};
+        api.ClearScreen(clear);
+        if (api.BindShader(cumulusShader)) {
+            DrawParticles(cloud, mvp, right, up);
+            api.UnbindShader(cumulusShader);
+            cloud.imposter->Updated(toCamera);
+            ++impostersMade;
+        }
     }
     api.PopAllState();
 }

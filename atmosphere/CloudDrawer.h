@@ -77,6 +77,10 @@ public:
     int OffscreenWidth() const { return targetWidth; }
     int OffscreenHeight() const { return targetHeight; }
 
+    // Far cumulus clouds drawn from imposters this frame, and imposter images made.
+    int ImpostersDrawnThisFrame() const { return impostersDrawn; }
+    int ImpostersMadeThisFrame() const { return impostersMade; }
+
     const PhaseFunction& Phase() const { return phase; }
     int DrawnParticlesThisFrame() const { return drawnParticles; }
     int DrawnCloudsThisFrame() const { return drawnClouds; }
@@ -84,6 +88,13 @@ public:
 
 private:
     void* Texture(const std::string& file);
+    // The particles with the current shader bound: `modelViewProj` (column
+    // vectors) for offsets from the cloud's base, billboards along right and up.
+    void DrawParticles(CumulusCloud& cloud, const double modelViewProj[16], const Vector3& right, const Vector3& up);
+    // Tries the cloud's imposter; true when the cloud was drawn by it.
+    bool DrawByImposter(CumulusCloud& cloud, bool relit);
+    void MakeImposterImage(CumulusCloud& cloud, double radius, double distance, const Vector3& toCamera);
+    double FieldOfView() const;
     // Model-view-projection, column vectors, for geometry given relative to `origin`.
     void ModelViewProjection(const Vector3& origin, double out[16]) const;
 
@@ -101,6 +112,16 @@ private:
     int recompileBudget = 1;
     int recompilesLeft = 1;
     int textureDimension = 64;
+
+    bool impostersDisabled = false;
+    int imposterDimension = 256;
+    int imposterUpdates = 1;
+    int imposterUpdatesLeft = 1;
+    double imposterSlop = 1.0;
+    void* imposterShader = nullptr;
+    void* imposterQuad = nullptr;
+    bool imposterTried = false;
+    int impostersDrawn = 0, impostersMade = 0;
 
     bool offscreen = false;
     int offscreenDimension = 512;

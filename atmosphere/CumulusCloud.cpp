@@ -1,6 +1,7 @@
 #include "atmosphere/CumulusCloud.h"
 
 #include "atmosphere/CloudDrawer.h"
+#include "atmosphere/CloudImposter.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/LightViewSplatter.h"
 #include "atmosphere/QuadBatch.h"
@@ -139,6 +140,7 @@ void CumulusCloud::Relight(const Vector3& lightPosition, const Vector3& lightDir
         if (IsVisible(p)) visible.push_back(static_cast<int>(p));
     shapeChanged = false;
     batchStale = true;
+    lightingChanged = true;
     if (visible.empty()) return;
     std::vector<double> transmitted(visible.size(), 1.0);
     if (quickLighting) {

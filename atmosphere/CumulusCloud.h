@@ -10,6 +10,7 @@
 
 namespace Welkin {
 
+class CloudImposter;
 class QuadBatch;
 class RandomNumberGenerator;
 
@@ -122,7 +123,9 @@ protected:
     Vector3 sortCamera;
     bool sorted = false;
     bool batchStale = true;
+    bool lightingChanged = true;  // an imposter made before must be made again
     std::unique_ptr<QuadBatch> batch;
+    std::unique_ptr<CloudImposter> imposter;
     friend class CloudDrawer;
 };
 

@@ -4,9 +4,11 @@
 // the relighting budget.
 #include "CommaLocale.h"
 
+#include "atmosphere/BackendApi.h"
 #include "atmosphere/CloudDistributorRandom.h"
 #include "atmosphere/CloudDistributorRandomFast.h"
 #include "atmosphere/CloudGeneratorExponential.h"
+#include "atmosphere/CloudImposter.h"
 #include "atmosphere/CloudSeedContext.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/CreateCloudLayer.h"
@@ -572,4 +574,32 @@ TEST(CloudLayers, ExportWritesOneSphereFilePerCloudAndStateRoundTrips) {
     EXPECT_FALSE(other->RestoreState(state));  // another layer's clouds
     std::filesystem::remove_all(folder);
     Configuration::Clear();
+}
+
+TEST(CloudImposters, UsedWhenATexelCoversAPixelAndMadeAgainAfterAPixelsTurn) {
+    const double pixel = 1.0 / 720.0;  // a view about 57 degrees high, 720 pixels
+    struct Case {
+        double angularSize;
+        int dimension;
+        bool wanted;
+    } cases[] = {{128.0 / 720.0, 128, true}, {129.0 / 720.0, 128, false}, {0.01, 256, true}, {0.5, 256, false},
+                 {0.01, 0, false}};
+    for (const Case& c : cases) EXPECT_EQ(CloudImposter::Wanted(c.angularSize, c.dimension, pixel), c.wanted) << c.angularSize;
+
+    BackendApi none;  // no back-end: the image is never made, the bookkeeping still runs
+    CloudImposter imposter(none);
+    const Vector3 first = Vector3(1, 0.2, 0).Normalized();
+    EXPECT_TRUE(imposter.NeedsUpdate(first, pixel));  // no image yet
+    imposter.Updated(first);
+    EXPECT_FALSE(imposter.NeedsUpdate(first, pixel));
+    const double turn = 0.5 * pixel;
+    const Vector3 near(std::cos(turn) * first.x - std::sin(turn) * first.z, first.y,
+                       std::sin(turn) * first.x + std::cos(turn) * first.z);
+    EXPECT_FALSE(imposter.NeedsUpdate(near.Normalized(), pixel));
+    const Vector3 far(std::cos(3 * turn) * first.x - std::sin(3 * turn) * first.z, first.y,
+                      std::sin(3 * turn) * first.x + std::cos(3 * turn) * first.z);
+    EXPECT_TRUE(imposter.NeedsUpdate(far.Normalized(), pixel));
+    imposter.Force();
+    EXPECT_TRUE(imposter.NeedsUpdate(first, pixel));
+    EXPECT_EQ(imposter.Target(64), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "atmosphere/AtmosphereFromSpace.h"
 #include "atmosphere/BackendApi.h"
 #include "atmosphere/CloudDrawer.h"
+#include "atmosphere/CloudImposter.h"
 #include "atmosphere/CloudLayer.h"
 #include "atmosphere/CreateCloudLayer.h"
 #include "atmosphere/CumulusCloudLayer.h"
@@ -810,9 +811,21 @@ TEST_F(SkyRenderTest, CloudyNoonSkyVariesMoreThanAClearOne) {
     for (int y = 0; y < kHeight / 2; ++y)
         for (int x = 0; x < kWidth; ++x) mean += Pixel(x, y).Luminance();
     EXPECT_GT(mean / (kWidth * kHeight / 2), 0.5);
+    // Far clouds turn into imposters, at most the configured number made per frame.
+    int made = 0;
+    for (int i = 0; i < 60; ++i) {
+        Render();
+        EXPECT_LE(Engine().GetCloudDrawer()->ImpostersMadeThisFrame(), 1);
+        made += Engine().GetCloudDrawer()->ImpostersMadeThisFrame();
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_GT(Engine().GetCloudDrawer()->ImpostersDrawnThisFrame(), 0);
+    EXPECT_GT(SkyVariance(pixels, kHeight / 2), 3.0 * clear);
+    SkyImageRenderer::WritePng(OutputImage("cloudy1-noon-imposters.png"), kWidth, kHeight, pixels, error);
     options.weather = "ClearSky";
     Render();
     EXPECT_EQ(Engine().GetConditions().GetCloudLayers().size(), 0u);
+    EXPECT_EQ(CloudImposter::LiveCount(), 0);
 }
 
 // A cumulus cloud north of the camera in the morning, the sun low in the
