@@ -13,6 +13,7 @@
 #include "atmosphere/Configuration.h"
 #include "atmosphere/CreateCloudLayer.h"
 #include "atmosphere/CumulonimbusCloud.h"
+#include "atmosphere/CumulonimbusCloudLayer.h"
 #include "atmosphere/CumulusCloudLayer.h"
 #include "atmosphere/CumulusCongestusCloud.h"
 #include "atmosphere/CumulusMediocrisCloud.h"
@@ -602,4 +603,30 @@ TEST(CloudImposters, UsedWhenATexelCoversAPixelAndMadeAgainAfterAPixelsTurn) {
     imposter.Force();
     EXPECT_TRUE(imposter.NeedsUpdate(first, pixel));
     EXPECT_EQ(imposter.Target(64), nullptr);
+}
+
+TEST(CloudLayers, AFlashLightsACloudAndDiesAway) {
+    SeededRandom random(16);
+    ConfigureCongestus("random-no-overlap");
+    std::unique_ptr<CloudLayer> layer = SeededCongestus(5, random);
+    ASSERT_GT(layer->GetCloudCount(), 0u);
+    Cloud& cloud = *layer->GetClouds()[0];
+    cloud.AddFlash(2.0);
+    EXPECT_EQ(cloud.GetFlash(), 2.0);
+    layer->UpdateClouds(Vector3(0, 1, 0), Vector3(1, 1, 1), 0, 0.05, &random);
+    EXPECT_NEAR(cloud.GetFlash(), 2.0 * std::exp(-1.0), 1e-9);
+    layer->UpdateClouds(Vector3(0, 1, 0), Vector3(1, 1, 1), 550, 0.5, &random);
+    EXPECT_EQ(cloud.GetFlash(), 0.0);
+    Configuration::Clear();
+    // The storm layer's keys for rain, virga and lightning, with their defaults.
+    Configuration::Set("cumulonimbus-virga-height", "2");
+    auto storm = CreateCloudLayer(6);
+    auto* cumulonimbus = dynamic_cast<CumulonimbusCloudLayer*>(storm.get());
+    ASSERT_NE(cumulonimbus, nullptr);
+    EXPECT_EQ(cumulonimbus->GetVirgaHeight(), 2.0);
+    EXPECT_EQ(cumulonimbus->GetLightningDensity(), 0.1);
+    EXPECT_EQ(cumulonimbus->GetRainTexture(), "none");
+    EXPECT_TRUE(cumulonimbus->IlluminatesFromLightning());
+    EXPECT_EQ(cumulonimbus->GetLightningLight(), 1e10);
+    Configuration::Clear();
 }
