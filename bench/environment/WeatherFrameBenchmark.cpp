@@ -100,22 +100,38 @@ int main() {
     SkyHooks hooks(atmosphere, camera, *viewport);
     document.sceneManager()->addRenderQueueListener(&hooks);
     CloudLayerFactory factory;
-    std::cout << "weather type   ms per frame   ratio to ClearSky   clouds drawn\n";
-    double clear = 0.0;
-    for (const char* type : {"ClearSky", "Fine1", "Fine2", "Cloudy1", "Cloudy2", "Rain", "Snow", "Storm"}) {
+    const auto weather = [&](const char* type) {
         ApplyWeather(atmosphere, FindBackgroundSetting(MakeDefaultBackgroundSettings(), type), factory);
-        for (int i = 0; i < 5; ++i) manager.RenderView("MainViewport", false);
-        const double ms = MedianMilliseconds(15, [&] {
+        for (int i = 0; i < 4; ++i) manager.RenderView("MainViewport", false);  // lights every cloud
+    };
+    const auto frames = [&] {
+        return MedianMilliseconds(7, [&] {
             manager.RenderView("MainViewport", false);
             // The frame is done when its pixels are: read one back.
-            Ogre::PixelBox one(1, 1, 1, Ogre::PF_BYTE_RGBA, new unsigned char[4]);
+            unsigned char pixel[4];
+            Ogre::PixelBox one(1, 1, 1, Ogre::PF_BYTE_RGBA, pixel);
             window->copyContentsToMemory(Ogre::Box(0, 0, 1, 1), one, Ogre::RenderTarget::FB_AUTO);
-            delete[] static_cast<unsigned char*>(one.data);
         });
-        if (clear == 0.0) clear = ms;
-        const Welkin::CloudDrawer* drawer = atmosphere.GetCloudDrawer();
-        std::cout << type << "   " << ms << "   " << ms / clear << "   "
-                  << (drawer ? drawer->DrawnCloudsThisFrame() : 0) << "\n";
+    };
+    // Each type alternates with the clear sky in rounds, so that a machine
+    // whose load drifts meanwhile weighs on both alike; the ratio is the
+    // median of the rounds' ratios.
+    std::cout << "weather type   ms per frame   ClearSky ms   ratio (median of rounds)   clouds drawn\n";
+    for (const char* type : {"Fine1", "Fine2", "Cloudy1", "Cloudy2", "Rain", "Snow", "Storm"}) {
+        std::vector<double> ratios;
+        double typeMs = 0.0, clearMs = 0.0;
+        int clouds = 0;
+        for (int round = 0; round < 5; ++round) {
+            weather("ClearSky");
+            const double clear = frames();
+            weather(type);
+            const double ms = frames();
+            clouds = atmosphere.GetCloudDrawer() ? atmosphere.GetCloudDrawer()->DrawnCloudsThisFrame() : 0;
+            ratios.push_back(ms / clear);
+            typeMs += ms / 5.0, clearMs += clear / 5.0;
+        }
+        std::nth_element(ratios.begin(), ratios.begin() + 2, ratios.end());
+        std::cout << type << "   " << typeMs << "   " << clearMs << "   " << ratios[2] << "   " << clouds << std::endl;
     }
     window->writeContentsToFile(std::string(TESSARINE_BINARY_DIR) + "/weather-frame-storm.png");
     document.sceneManager()->removeRenderQueueListener(&hooks);
