@@ -13,6 +13,9 @@ bool CirroCumulusCloudLayer::SeedClouds(const CloudSeedContext& context) {
     auto deck = std::make_unique<CirroCumulusCloud>("cirrocumulus.tga", grid);
     deck->SetSize(extentX, extentZ, thickness);
     deck->SetDensity(1.0);
+    double albedo = 0.9;
+    Configuration::Get("cirrus-albedo", albedo);
+    deck->SetLightShare(albedo);
     deck->SetEdgeFalloff(4.0);
     deck->SetTileSize(4000.0);
     deck->Place(Vector3(positionX, baseAltitude, positionZ));

@@ -13,6 +13,9 @@ bool CirrusCloudLayer::SeedClouds(const CloudSeedContext& context) {
     auto deck = std::make_unique<CirrusCloud>(context.random && context.random->UniformRandomDouble() < 0.5 ? "cirrus2.tga" : "cirrus.tga", grid);
     deck->SetSize(extentX, extentZ, thickness);
     deck->SetDensity(1.0);
+    double albedo = 0.9;
+    Configuration::Get("cirrus-albedo", albedo);
+    deck->SetLightShare(albedo);
     deck->SetEdgeFalloff(4.0);
     deck->SetTileSize(20000.0);
     deck->Place(Vector3(positionX, baseAltitude, positionZ));

@@ -448,7 +448,7 @@ void CloudDrawer::DrawDeck(DeckCloud& deck) {
         const double sunHeight = std::max(0.0, frame.lightDirection.Normalized().Dot(up));
         const Vector3 light = frame.lightColor * sunHeight;
         vec4("lightColor", light.x, light.y, light.z, deck.GetFlash());
-        vec4("ambient", frame.ambientColor.x, frame.ambientColor.y, frame.ambientColor.z, 1);
+        vec4("ambient", frame.ambientColor.x, frame.ambientColor.y, frame.ambientColor.z, deck.GetLightShare());
         vec4("fogColor", frame.fogColor.x, frame.fogColor.y, frame.fogColor.z, 1);
         vec4("haze", frame.hazeDensity, frame.hazeDepth, 0, 0);
         vec4("hazeColor", frame.hazeColor.x, frame.hazeColor.y, frame.hazeColor.z, 1);

@@ -30,6 +30,10 @@ public:
     double GetContrast() const { return contrast; }
     void SetEdgeFalloff(double f) { edgeFalloff = f; }
     double GetEdgeFalloff() const { return edgeFalloff; }
+    // Share of the sunlight that comes through a stratus deck, or that a cirrus
+    // deck scatters ("stratus-light-transmission", "cirrus-albedo").
+    void SetLightShare(double share) { lightShare = share; }
+    double GetLightShare() const { return lightShare; }
     // Metres of sky one repeat of the texture covers.
     void SetTileSize(double metres) { tileSize = metres; }
     double GetTileSize() const { return tileSize; }
@@ -62,6 +66,7 @@ private:
     double density = 1.0;
     double brightness = 1.0, contrast = 1.0, edgeFalloff = 4.0;
     double tileSize = 6000.0;
+    double lightShare = 0.3;
     Vector3 textureOrigin;
     std::unique_ptr<QuadBatch> batch;
     double builtTile = 0.0;

@@ -23,6 +23,9 @@ bool StratusCloudLayer::SeedClouds(const CloudSeedContext& context) {
     Configuration::Get("stratus-deck-contrast", contrast);
     Configuration::Get("stratus-edge-falloff", falloff);
     deck->SetBrightnessAndContrast(brightness, contrast);
+    double transmission = 0.3;
+    Configuration::Get("stratus-light-transmission", transmission);
+    deck->SetLightShare(transmission);
     deck->SetEdgeFalloff(falloff);
     deck->SetDensity(density);
     deck->SetTileSize(8000.0);

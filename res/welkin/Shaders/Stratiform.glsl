@@ -9,7 +9,7 @@ uniform vec4 deck;           // half size x, half size z, edge falloff
 uniform vec4 shape;          // deck centre relative to the grid (x, z), shading (0 stratus, 1 cirrus), density
 uniform vec4 look;           // brightness, contrast, fade, fog density
 uniform vec4 lightColor;     // direct light on the deck's top; flash in w
-uniform vec4 ambient;
+uniform vec4 ambient;        // sky ambient; w: the deck's share of the sunlight
 uniform vec4 fogColor;
 uniform vec4 haze;           // density, depth of the haze layer
 uniform vec4 hazeColor;
@@ -41,15 +41,15 @@ void main() {
     float cover;
     vec3 colour;
     if (shape.z < 0.5) {
-        // Stratus: cloud where the texture rises above the clear share; thick
-        // parts let less light through to the underside.
+        // Stratus: cloud where the texture rises above the clear share; the
+        // underside gets the light that comes through, less where it is thick.
         float clear = 1.0 - shape.w;
         cover = smoothstep(clear - 0.12, clear + 0.12, n);
-        colour = ambient.rgb * 0.8 + lightColor.rgb * mix(0.75, 0.35, n * cover);
+        colour = ambient.rgb * 0.8 + lightColor.rgb * ambient.w * mix(2.5, 1.15, n * cover);
     } else {
-        // Cirrus: thin ice streaks, lit almost evenly.
+        // Cirrus: thin ice streaks, lit almost evenly by what they scatter.
         cover = n * n * shape.w;
-        colour = ambient.rgb * 0.6 + lightColor.rgb * 0.9;
+        colour = ambient.rgb * 0.6 + lightColor.rgb * ambient.w;
     }
     colour = (colour + vec3(0.85, 0.85, 1.0) * lightColor.w) * look.x;
     // Cloud scatters every colour alike: keep only a little of the light's tint.
