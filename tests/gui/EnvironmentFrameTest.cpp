@@ -34,6 +34,8 @@
 #include "OpenFrameTest.h"
 #include "WxToolkitEnvironment.h"
 #include "atmosphere/Atmosphere.h"
+#include "atmosphere/CloudDrawer.h"
+#include "atmosphere/CloudLayer.h"
 #include "atmosphere/Rain.h"
 #include "atmosphere/Snow.h"
 #include "atmosphere/StormCell.h"
@@ -212,6 +214,24 @@ protected:
             for (unsigned x = 0; x < width; ++x, ++count)
                 for (int c = 0; c < 3; ++c) sum[c] += pixels[(std::size_t(y) * width + x) * 3 + c];
         return Ogre::ColourValue(float(sum[0] / count / 255), float(sum[1] / count / 255), float(sum[2] / count / 255));
+    }
+    // Variance of the brightness (0 to 1) over the top tenth of the view.
+    double SkyVariance() {
+        Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
+        const unsigned width = target->getWidth(), height = target->getHeight();
+        std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+        Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGB, pixels.data());
+        target->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_AUTO);
+        double sum = 0, square = 0;
+        long count = 0;
+        for (unsigned y = 0; y < height / 10; ++y)
+            for (unsigned x = 0; x < width; ++x, ++count) {
+                const unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
+                const double v = (p[0] + p[1] + p[2]) / 765.0;
+                sum += v, square += v * v;
+            }
+        const double mean = sum / count;
+        return square / count - mean * mean;
     }
     // The view turned up a little, so that its top shows sky over the garden.
     void LookUp() {
@@ -617,6 +637,60 @@ TEST_F(WeatherFrameTest, SwitchingRainSnowStormAndClearSkyAHundredTimesGrowsNoth
     EXPECT_EQ(atmosphere_->GetSortedDrawableCount(), drawables) << "bolts or shafts left registered";
     EXPECT_EQ(atmosphere_->GetThunderstormCount(), 0u);
     EXPECT_LT(laterKb - firstKb, 8 * 1024) << "memory grew by " << (laterKb - firstKb) << " kB over 95 cycles";
+}
+
+std::size_t CloudCount(const Welkin::Atmosphere& atmosphere) {
+    std::size_t count = 0;
+    for (const auto& layer : atmosphere.GetConditions().GetCloudLayers()) count += layer.second->GetCloudCount();
+    return count;
+}
+
+// "Cloudy1" puts clouds over the house (the sky above it varies far more than
+// a clear one); they stay through a resize of the window, and a lost and
+// restored device, which makes the sky anew, seeds them again.
+TEST_F(BackgroundPanelTest, CloudsShowAndSurviveAResizeAndADeviceRestore) {
+    Click(_BackgroundSettingsPanel::kIdModeSimulation);
+    SetLocalTime(12);
+    LookUp();
+    Choose("ClearSky");
+    Frames(2);
+    const double clear = SkyVariance();
+    Choose("Cloudy1");
+    Frames(3);
+    GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(ProgramDirectory() + "cloudy1.png");
+    Welkin::Atmosphere* atmosphere = frame_->view()->GetAtmosphere();
+    ASSERT_NE(atmosphere, nullptr);
+    const std::size_t clouds = CloudCount(*atmosphere);
+    ASSERT_GT(clouds, 10u);
+    ASSERT_NE(atmosphere->GetCloudDrawer(), nullptr);
+    EXPECT_GT(atmosphere->GetCloudDrawer()->DrawnCloudsThisFrame(), 0);
+    // The viewer asks for the clouds' own offscreen image.
+    EXPECT_TRUE(atmosphere->GetCloudDrawer()->OffscreenEnabled());
+    EXPECT_GT(atmosphere->GetCloudDrawer()->OffscreenWidth(), 0);
+    const double cloudy = SkyVariance();
+    EXPECT_GT(cloudy, 2.0 * clear) << "clear " << clear << ", cloudy " << cloudy;
+
+    const wxSize size = frame_->GetSize();
+    frame_->SetSize(size.x - 160, size.y - 90);
+    Pump();
+    Frames(2);
+    EXPECT_EQ(frame_->view()->GetAtmosphere(), atmosphere) << "a resize made the sky anew";
+    EXPECT_EQ(CloudCount(*atmosphere), clouds);
+    EXPECT_GT(atmosphere->GetCloudDrawer()->DrawnCloudsThisFrame(), 0);
+    EXPECT_GT(SkyVariance(), 2.0 * clear);
+
+    RenderingMan& manager = GetRenderingMan();
+    manager.renderSystemListener().eventOccurred("DeviceLost", nullptr);
+    manager.renderSystemListener().eventOccurred("DeviceRestored", nullptr);
+    Frames(3);
+    Welkin::Atmosphere* restored = frame_->view()->GetAtmosphere();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_GT(CloudCount(*restored), 10u);
+    ASSERT_NE(restored->GetCloudDrawer(), nullptr);
+    EXPECT_GT(restored->GetCloudDrawer()->DrawnCloudsThisFrame(), 0);
+    EXPECT_GT(SkyVariance(), 2.0 * clear);
+    frame_->SetSize(size);
+    Pump();
 }
 
 TEST_F(BackgroundPanelTest, UnknownWeatherAndSkyBoxFallBack) {
