@@ -39,8 +39,9 @@ public:
     // it dies away over a few tenths of a second.
     void AddFlash(double strength) { flash += strength; }
     double GetFlash() const { return flash; }
-    // Lets the flash die away; dt in seconds.
-    void DecayFlash(double dt);
+    // Lets the flash die away; dt in seconds. A cloud lit by its own lightning
+    // holds the flash while the stroke lasts.
+    virtual void DecayFlash(double dt);
 
     // Lights the cloud for a light at lightPosition shining along -lightDirection.
     virtual void Relight(const Vector3& lightPosition, const Vector3& lightDirection, const Vector3& lightColor) {

@@ -20,6 +20,7 @@ bool CloudLayer::SeedClouds(Atmosphere& atmosphere) {
     CloudSeedContext context;
     context.random = Atmosphere::GetRandomNumberGenerator();
     context.drawer = atmosphere.GetCloudDrawer();
+    context.atmosphere = &atmosphere;
     context.resourcePath = Atmosphere::GetResourcePath();
     double speed = 0.0, direction = 0.0;
     atmosphere.GetConditions().GetWind(baseAltitude, speed, direction);

@@ -2,6 +2,7 @@
 
 #include "atmosphere/Configuration.h"
 #include "atmosphere/RandomNumberGenerator.h"
+#include "atmosphere/Thunderstorm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,45 @@ CumulonimbusCloud::CumulonimbusCloud(const CumulusValues& v) : CumulusCloud(v) {
                   {2, 0, 0}, {-2, 0, 0}, {0, 0, 2}, {0, 0, -2}};
     Configuration::Get("cumulonimbus-anvil-height", anvilHeight);
     Configuration::Get("cumulonimbus-shaft-constriction", shaftConstriction);
+    Configuration::Get("lightning-light", peakLight);
+    if (!(peakLight > 0.0)) peakLight = 1e10;
+}
+
+// The storm's bolts and shaft hold on to this cloud: they go first.
+CumulonimbusCloud::~CumulonimbusCloud() { storm.reset(); }
+
+void CumulonimbusCloud::PrepareStorm(Atmosphere* atmosphere, RandomNumberGenerator& random) {
+    storm.reset();
+    lightningLevel = 0.0;
+    if (atmosphere) storm = std::make_unique<Thunderstorm>(atmosphere, *this, random);
+}
+
+void CumulonimbusCloud::GetLightningOrigins(std::vector<Vector3>& offsets) const {
+    if (HasGrid()) {
+        // The top cell of every column that shows it.
+        for (int i = 0; i < nx; ++i)
+            for (int k = 0; k < nz; ++k) {
+                const std::size_t top = Index(i, ny - 1, k);
+                if (IsVisible(top)) offsets.push_back(particles[top].offset);
+            }
+        return;
+    }
+    // A cloud read from spheres has no columns: its topmost spheres stand for them.
+    double highest = -1e300;
+    for (const Particle& p : particles) highest = std::max(highest, p.offset.y);
+    for (const Particle& p : particles)
+        if (p.offset.y >= highest - values.voxelDimension) offsets.push_back(p.offset);
+}
+
+void CumulonimbusCloud::SetLightningLight(const Vector3&, const Vector3&, double intensity) {
+    // The stroke lights the whole cloud from inside; 1 is about full sunlight.
+    lightningLevel = std::max(0.0, intensity) / peakLight;
+    flash = std::max(flash, lightningLevel);
+}
+
+void CumulonimbusCloud::DecayFlash(double dt) {
+    CumulusCloud::DecayFlash(dt);
+    flash = std::max(flash, lightningLevel);
 }
 
 void CumulonimbusCloud::SetDrift(const Vector3& velocity) {

@@ -4,13 +4,19 @@
 
 namespace Welkin {
 
-// Thunderstorm clouds, configured by the keys "cumulonimbus-...". Rain
-// shafts, virga and lightning hang on its clouds: GetCumulusCloud(i) gives
-// each cloud's base position, extent and AddFlash; the values below are the
-// layer's keys for them.
+class CumulonimbusCloud;
+
+// Thunderstorm clouds, configured by the keys "cumulonimbus-...". Every cloud
+// seeded through an atmosphere is prepared with its thunderstorm: lightning
+// from the tops of its columns and virga below it, drawn by that atmosphere;
+// the values below are the layer's keys for them.
 class CumulonimbusCloudLayer : public CumulusCloudLayer {
 public:
     CumulonimbusCloudLayer();
+
+    using CumulusCloudLayer::SeedClouds;
+    bool SeedClouds(const CloudSeedContext& context) override;
+    CumulonimbusCloud* GetCumulonimbusCloud(std::size_t index) const;
 
     // "cumulonimbus-virga-height" (1.3): how far virga hangs below the base,
     // in units of the cloud's height.

@@ -38,8 +38,9 @@
 #include "atmosphere/CloudLayer.h"
 #include "atmosphere/Rain.h"
 #include "atmosphere/Snow.h"
-#include "atmosphere/StormCell.h"
-#include "atmosphere/StormLayer.h"
+#include "atmosphere/CumulonimbusCloud.h"
+#include "atmosphere/CumulonimbusCloudLayer.h"
+#include "atmosphere/Thunderstorm.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QxApp);
 
@@ -573,17 +574,24 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
     Welkin::Atmosphere::SetConfigOption("lightning-max-discharge-period", "20000");
     const std::size_t cells = atmosphere_->GetThunderstormCount();
     ASSERT_GT(cells, 0u) << "the storm has no storm clouds";
-    // Face the first storm cell from above the roof, so that the house hides nothing.
-    const Welkin::StormCell* cell = nullptr;
-    for (const auto& entry : atmosphere_->GetConditions().GetCloudLayers())
-        if (const auto* layer = dynamic_cast<const Welkin::StormLayer*>(entry.second.get()))
-            if (!layer->GetCells().empty()) cell = layer->GetCells().front().get();
-    ASSERT_NE(cell, nullptr);
-    const Welkin::Vector3 base = cell->GetStormBaseCentre();
+    // Face the nearest storm cloud that has bolts from above the roof, so that
+    // the house hides nothing.
     Ogre::SceneNode* eye = frame_->document()->camera()->getParentSceneNode();
     eye->setPosition(eye->getPosition() + Ogre::Vector3(0, 40, 0));
-    eye->lookAt(Ogre::Vector3(float(base.x), 400.0f, float(base.z)),
-                                                                 Ogre::Node::TS_WORLD);
+    const Ogre::Vector3 at = eye->getPosition();
+    const Welkin::CumulonimbusCloud* cell = nullptr;
+    for (const auto& entry : atmosphere_->GetConditions().GetCloudLayers())
+        if (const auto* layer = dynamic_cast<const Welkin::CumulonimbusCloudLayer*>(entry.second.get()))
+            for (std::size_t i = 0; i < layer->GetCloudCount(); ++i) {
+                const Welkin::CumulonimbusCloud* cloud = layer->GetCumulonimbusCloud(i);
+                if (!cloud || !cloud->GetThunderstorm() || cloud->GetThunderstorm()->BoltCount() == 0) continue;
+                const Welkin::Vector3 b = cloud->GetStormBaseCentre();
+                const Welkin::Vector3 c = cell ? cell->GetStormBaseCentre() : b;
+                if (!cell || std::hypot(b.x - at.x, b.z - at.z) < std::hypot(c.x - at.x, c.z - at.z)) cell = cloud;
+            }
+    ASSERT_NE(cell, nullptr) << "no storm cloud has a bolt";
+    const Welkin::Vector3 base = cell->GetStormBaseCentre();
+    eye->lookAt(Ogre::Vector3(float(base.x), float(0.4 * base.y), float(base.z)), Ogre::Node::TS_WORLD);
     std::vector<int> previous = Step(100);
     long mostLit = 0;
     int mostBolts = 0, cellFlashes = 0;
@@ -592,7 +600,7 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
         const std::vector<int> view = Step(100);
         const int bolts = atmosphere_->GetDischargingBoltCount();
         mostBolts = std::max(mostBolts, bolts);
-        cellFlashes += cell->GetLightIntensity() > 0.0;
+        cellFlashes += cell->GetLightningLevel() > 0.0 && cell->GetFlash() > 0.0;
         long lit = 0;
         for (std::size_t i = 0; i < view.size(); ++i) lit += view[i] > previous[i] + 60;
         if (bolts > 0 && lit > mostLit) {
@@ -604,6 +612,8 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
     EXPECT_LE(std::size_t(mostBolts), cells) << "more bolts at once than storm clouds";
     EXPECT_GT(cellFlashes, 0) << "the cell in view did not discharge in five seconds";
     EXPECT_GT(mostLit, long(width_) * height_ / 1000) << "no flash lit the view";
+    ASSERT_NE(atmosphere_->GetCloudDrawer(), nullptr);
+    EXPECT_GT(atmosphere_->GetCloudDrawer()->DrawnCloudsThisFrame(), 0) << "the storm shows no clouds";
 }
 
 TEST_F(WeatherFrameTest, SwitchingRainSnowStormAndClearSkyAHundredTimesGrowsNothing) {
