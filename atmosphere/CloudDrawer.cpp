@@ -233,10 +233,14 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
         cumulusShader = api.LoadShaderFromFile("Shaders/CumulusBillboard.glsl", "");
     }
     if (!cumulusShader || !puffTexture) return;
+    // A flash (lightning inside the cloud) changes the cloud every frame, which
+    // an imposter image cannot follow: the cloud is drawn whole while it lasts,
+    // and a relighting meanwhile stays pending for its imposter.
+    const bool flashing = cloud.GetFlash() > 0.0;
     const bool relit = cloud.lightingChanged;
-    cloud.lightingChanged = false;
+    if (!flashing) cloud.lightingChanged = false;
     if (!PrepareCumulus(cloud)) return;
-    if (DrawByImposter(cloud, relit)) return;
+    if (!flashing && DrawByImposter(cloud, relit)) return;
     if (!api.PushAllState()) return;
     api.SetDefaultState();
     api.EnableDepthReads(1);

@@ -51,7 +51,7 @@ void main() {
     // |fmod(x + y + z, 100)| of the particle's offset.
     float s = abs(centre.x + centre.y + centre.z);
     float variation = (s - 100.0 * floor(s / 100.0)) * 0.01 * params.x + (1.0 - params.x);
-    vec3 lit = color.rgb * Phase(c) + ambient.rgb + vec3(0.85, 0.85, 1.0) * params.w;
+    vec3 lit = color.rgb * Phase(c) + ambient.rgb;
     vec3 rgb = lit * variation;
     // The haze the sky shows lies over the cloud too: the way through the
     // haze layer is the part of the line of sight below its top.
@@ -62,7 +62,11 @@ void main() {
         rgb = mix(rgb, hazeColor.rgb * level, 1.0 - exp(-haze.x * path));
     }
     float fog = exp(-params.z * distance);
-    shade = vec4(mix(fogColor.rgb, rgb, fog), color.a * variation * params.y);
+    // Lightning inside the cloud: its light also scatters in the rain between
+    // the cloud and the eye, so a flash shows even where the fog hides the
+    // cloud's own shading.
+    vec3 flash = vec3(0.85, 0.85, 1.0) * params.w * variation * (0.5 + 0.5 * fog);
+    shade = vec4(mix(fogColor.rgb, rgb, fog) + flash, color.a * variation * params.y);
 }
 #endif
 
