@@ -3,6 +3,8 @@
 #include "atmosphere/AtmosphereFromSpace.h"
 
 #include "atmosphere/BackendApi.h"
+#include "atmosphere/CloudDrawer.h"
+#include "atmosphere/CloudLayer.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/DefaultRandomNumberGenerator.h"
 #include "atmosphere/Ephemeris.h"
@@ -50,13 +52,14 @@ Atmosphere::~Atmosphere() {
     // then give the context back to the library.
     if (backend && renderContext) backend->SetContext(renderContext);
     if (skyRenderer == drawer.get()) skyRenderer = nullptr;
-    // Clouds, their lightning and the precipitation draw through the context:
-    // they go while it is still there.
+    // Clouds (with their thunderstorms, lightning and virga) and the
+    // precipitation hold back-end buffers: they go while the context is still there.
     conditions.RemoveAllCloudLayers();
     rain.reset();
     snow.reset();
     sleet.reset();
     weatherDrawer.reset();
+    cloudDrawer.reset();
     space.reset();
     drawer.reset();
     sky.reset();
@@ -171,6 +174,11 @@ int Atmosphere::FinishInitialize(std::unique_ptr<RenderBackend> b, bool rightHan
         AddSortedDrawable(p);
     }
     initialized = true;
+    // The cloud particle texture; a failure is reported after everything else is set up.
+    if (const BackendApi* api = backend->Api()) {
+        cloudDrawer = std::make_unique<CloudDrawer>(*api, basis, GetResourcePath());
+        if (api->HasLoadTexture() && !cloudDrawer->CreateParticleTexture()) return kParticleTexturesFailed;
+    }
     return kOk;
 }
 
@@ -229,12 +237,23 @@ bool Atmosphere::BeginFrame(bool drawSky, bool /*skyBox*/, double skyBoxSize) {
             ViewHeading(forward, fov);
             horizonColor = sky->GetHorizonColor(forward, fov);
         }
-        // Cloud relighting consumes the flag; the layers relight on their next drawn frame.
+        // A forced relight lights every cloud now, with the dominant light.
+        if (forceRelight && sky) {
+            ProfileSection section("Relight clouds");
+            const Vector3 direction = sky->GetDominantLightDirection();
+            const Vector3 color = sky->GetDirectLightColor();
+            for (auto& entry : conditions.GetCloudLayers()) entry.second->RelightAll(direction, color);
+        }
         forceRelight = false;
 
         const double visibility = conditions.GetVisibility() > 0.0 ? conditions.GetVisibility() : 1e20;
-        const double density = std::clamp(std::exp(-location.altitude / scaleHeight), 1e-9, 1.0) / visibility;
-        conditions.SetFog(density, horizonColor);
+        double density = std::clamp(std::exp(-location.altitude / scaleHeight), 1e-9, 1.0) / visibility;
+        Vector3 fogColor = horizonColor;
+        // Inside a deck its own fog replaces the air's.
+        const Vector3 camera = GetCameraPosition();
+        for (auto& entry : conditions.GetCloudLayers())
+            if (entry.second->GetFog(camera, density, fogColor)) break;
+        conditions.SetFog(density, fogColor);
 
         if (drawer) drawer->SetMatrices(cameraMatrix, cameraSet, projectionMatrix, projectionSet);
         if (drawSky && sky && skyRenderer) {
@@ -263,19 +282,27 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
 
     if (drawer) drawer->SetMatrices(cameraMatrix, cameraSet, projectionMatrix, projectionSet);
     if (drawSunMoonAndObjects && sky && skyRenderer) skyRenderer->DrawSunAndMoon(*sky, ephemeris.get());
-    if (drawSunMoonAndObjects && !sortedDrawables.empty()) {
-        // Clouds, precipitation and lightning: farther first, so nearer ones blend over them.
-        const Vector3 camera = GetCameraPosition();
-        std::vector<SortedDrawable*> order;
-        for (SortedDrawable* d : sortedDrawables)
-            if (d->IsSorted()) order.push_back(d);
-        std::stable_sort(order.begin(), order.end(), [&camera](SortedDrawable* a, SortedDrawable* b) {
-            return (a->GetPosition() - camera).SquaredLength() > (b->GetPosition() - camera).SquaredLength();
-        });
-        for (SortedDrawable* d : order) {
-            if (d->Cull(camera)) continue;
+    const Vector3 camera = GetCameraPosition();
+    const std::vector<SortedDrawable*> order = PrepareSortedDrawables(now);
+    if (drawSunMoonAndObjects) {
+        ProfileSection section("Draw clouds");
+        auto draw = [&camera](SortedDrawable* d) {
+            if (d->Cull(camera)) return;
             d->Draw();
             d->UpdateLightingAndFading();
+        };
+        // Off screen the clouds go first into their own image, laid over the
+        // frame at once; what is nearer (precipitation, lightning) follows.
+        bool clouds = false;
+        for (SortedDrawable* d : order) clouds = clouds || dynamic_cast<Cloud*>(d) != nullptr;
+        if (clouds && cloudDrawer && cloudDrawer->BeginOffscreen()) {
+            for (SortedDrawable* d : order)
+                if (dynamic_cast<Cloud*>(d)) draw(d);
+            cloudDrawer->EndOffscreen();
+            for (SortedDrawable* d : order)
+                if (!dynamic_cast<Cloud*>(d)) draw(d);
+        } else {
+            for (SortedDrawable* d : order) draw(d);
         }
     }
     if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, ephemeris.get(), sky->GetDirectLightColor());
@@ -368,6 +395,52 @@ void Atmosphere::UpdateWeather(double elapsed, unsigned now) {
         dischargingBolts += storm->DischargingCount();
     }
     conditions.SetLightningDischarging(discharging);
+}
+
+std::vector<SortedDrawable*> Atmosphere::PrepareSortedDrawables(unsigned int now) {
+    const Vector3 camera = GetCameraPosition();
+    std::vector<SortedDrawable*> order;
+    {
+        ProfileSection section("Update clouds");
+        const Vector3 lightDirection = sky ? sky->GetDominantLightDirection() : basis.Up();
+        const Vector3 lightColor = sky ? sky->GetDirectLightColor() : Vector3(1, 1, 1);
+        for (auto& entry : conditions.GetCloudLayers()) {
+            CloudLayer& layer = *entry.second;
+            layer.WrapAround(camera);
+            layer.UpdateClouds(lightDirection, lightColor, now, lastElapsedSeconds, randomNumberGenerator.get());
+            layer.CollectDrawables(order);
+        }
+        if (cloudDrawer) {
+            CloudDrawer::Frame frame;
+            std::copy(cameraMatrix, cameraMatrix + 16, frame.view);
+            if (!cameraSet)
+                for (int i = 0; i < 16; ++i) frame.view[i] = (i % 5 == 0) ? 1.0 : 0.0;
+            if (projectionSet) std::copy(projectionMatrix, projectionMatrix + 16, frame.projection);
+            frame.camera = camera;
+            frame.lightDirection = lightDirection;
+            frame.lightColor = lightColor;
+            frame.ambientColor = publishedAmbient;
+            frame.fogDensity = conditions.GetFogDensity();
+            frame.fogColor = conditions.GetFogColor();
+            frame.nowMs = now;
+            if (sky) {
+                double alpha = 1.0;
+                sky->GetHaze(frame.hazeColor, alpha, frame.hazeDepth, frame.hazeDensity);
+            }
+            cloudDrawer->BeginFrame(frame);
+        }
+    }
+    ProfileSection section("Sort clouds");
+    // Clouds, precipitation and lightning: farther first, so nearer ones blend over them.
+    for (SortedDrawable* d : sortedDrawables)
+        if (d->IsSorted()) order.push_back(d);
+    std::vector<std::pair<double, SortedDrawable*>> keyed;
+    keyed.reserve(order.size());
+    for (SortedDrawable* d : order) keyed.emplace_back((d->GetPosition() - camera).SquaredLength(), d);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    lastSortedCount = keyed.size();
+    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+    return order;
 }
 
 void Atmosphere::AddSortedDrawable(SortedDrawable* d) {

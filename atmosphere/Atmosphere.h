@@ -12,6 +12,7 @@
 namespace Welkin {
 
 class AtmosphereFromSpace;
+class CloudDrawer;
 class Ephemeris;
 class RandomNumberGenerator;
 class RenderBackend;
@@ -94,6 +95,14 @@ public:
     // The shell seen from above its top; null when switched off or not drawable.
     AtmosphereFromSpace* GetAtmosphereFromSpace() const { return space.get(); }
     RenderBackend* GetBackend() const { return backend.get(); }
+    // What the clouds draw with; null when the back-end cannot draw.
+    CloudDrawer* GetCloudDrawer() const { return cloudDrawer.get(); }
+    // The drawables of the last EndFrame's sorted pass.
+    std::size_t LastSortedCount() const { return lastSortedCount; }
+    // The cloud layers' share of a frame (wrap, fade, growth, relighting within
+    // the budget) and everything EndFrame draws after the sun and moon, farther
+    // first. EndFrame calls it; `now` is the conditions' timer.
+    std::vector<SortedDrawable*> PrepareSortedDrawables(unsigned int now);
     void* GetRenderContext() const { return renderContext; }
 
     // Objects drawn after the sun and moon, back to front (clouds, precipitation,
@@ -146,6 +155,8 @@ private:
     std::unique_ptr<RenderBackend> backend;
     std::unique_ptr<SkyDrawer> drawer;
     std::unique_ptr<AtmosphereFromSpace> space;
+    std::unique_ptr<CloudDrawer> cloudDrawer;
+    std::size_t lastSortedCount = 0;
     std::vector<SortedDrawable*> sortedDrawables;
     std::vector<Thunderstorm*> thunderstorms;
     std::unique_ptr<WeatherDrawer> weatherDrawer;

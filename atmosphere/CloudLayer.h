@@ -1,22 +1,37 @@
 #pragma once
 
+#include "atmosphere/Cloud.h"
 #include "atmosphere/Vector3.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Welkin {
 
+class Atmosphere;
+class RandomNumberGenerator;
+class SortedDrawable;
+struct CloudSeedContext;
+
 // A layer of clouds: where it is, how big, how dense, and its fading. The cloud
-// kinds (cumulus, stratus, cirrus decks) derive from it and fill it with clouds.
+// kinds (cumulus, stratus, cirrus decks) derive from it and fill it with clouds
+// when seeded; the wind moves the layer and its clouds every frame.
 class CloudLayer {
 public:
     enum FadeMode { kNoFade = 0, kFadeIn = 1, kFadeOut = 2 };
 
     CloudLayer() = default;
-    virtual ~CloudLayer() = default;
+    virtual ~CloudLayer();
+    CloudLayer(const CloudLayer&) = delete;
+    CloudLayer& operator=(const CloudLayer&) = delete;
 
     void SetBaseAltitude(double metres) { baseAltitude = metres; }
     void SetThickness(double metres) { thickness = metres; }
-    void SetBaseLength(double metres) { extentX = metres; }
-    void SetBaseWidth(double metres) { extentZ = metres; }
+    // Extent along z ("length") and along x ("width").
+    void SetBaseLength(double metres) { extentZ = metres; }
+    void SetBaseWidth(double metres) { extentX = metres; }
     void SetDensity(double coverage) { density = coverage; }
     void SetLayerPosition(double x, double z) { positionX = x; positionZ = z; }
     void SetEnabled(bool on) { enabled = on; }
@@ -25,8 +40,8 @@ public:
 
     double GetBaseAltitude() const { return baseAltitude; }
     double GetThickness() const { return thickness; }
-    double GetBaseLength() const { return extentX; }
-    double GetBaseWidth() const { return extentZ; }
+    double GetBaseLength() const { return extentZ; }
+    double GetBaseWidth() const { return extentX; }
     double GetDensity() const { return density; }
     double GetPositionX() const { return positionX; }
     double GetPositionZ() const { return positionZ; }
@@ -36,9 +51,18 @@ public:
     bool IsInfinite() const { return infinite; }
     void SetIsInfinite(bool on) { infinite = on; }
 
-    // Moves the layer (and, in the kinds that hold clouds, every cloud) by a
-    // horizontal displacement in the host frame's x and z.
+    // The layer-specific preparation; cumulus layers keep the argument.
+    virtual void PrepareLayer(int argument) { (void)argument; }
+    // Fills the layer with its clouds, drawing through the atmosphere's cloud
+    // drawer and wind; false when it made none.
+    bool SeedClouds(Atmosphere& atmosphere);
+    virtual bool SeedClouds(const CloudSeedContext& context) { (void)context; return false; }
+
+    // Moves the layer and every cloud by a horizontal displacement (host frame).
     virtual void Move(const Vector3& displacement);
+    // Infinite layers: centres the layer on the camera's x and z and brings
+    // every cloud that left the box back in on the opposite side.
+    virtual void WrapAround(const Vector3& camera);
 
     // Starts a fade over the given duration, measured on the conditions' timer.
     void FadeIn(unsigned int durationMs, unsigned int nowMs);
@@ -46,6 +70,39 @@ public:
     // Advances the fade; a finished fade-out disables the layer.
     void UpdateFade(unsigned int nowMs);
     FadeMode GetFadeMode() const { return fadeMode; }
+
+    // Where the light is for the clouds of this layer: the top of the layer's
+    // centre plus the layer's diagonal along the direction toward the light.
+    Vector3 LightPosition(const Vector3& lightDirection) const;
+    // The drawing pass's share of the frame: fade handed to the clouds, growth
+    // steps when due, and at most "cloud-relight-budget" clouds relit (all of
+    // them on the first drawn frame, and those whose shape or light changed
+    // first). dt in seconds.
+    virtual void UpdateClouds(const Vector3& lightDirection, const Vector3& lightColor, unsigned int nowMs, double dt,
+                              RandomNumberGenerator* random);
+    // The relighting pass: every cloud now, nothing drawn.
+    void RelightAll(const Vector3& lightDirection, const Vector3& lightColor);
+    // Relit clouds in the last UpdateClouds.
+    int LastRelitCount() const { return lastRelit; }
+
+    // The clouds to draw this frame (none while disabled).
+    void CollectDrawables(std::vector<SortedDrawable*>& out) const;
+    const std::vector<std::unique_ptr<Cloud>>& GetClouds() const { return clouds; }
+    std::size_t GetCloudCount() const { return clouds.size(); }
+    void AddCloud(std::unique_ptr<Cloud> cloud);
+    void RemoveAllClouds();
+
+    // The fog of a camera inside the layer's clouds; false when it is not inside.
+    virtual bool GetFog(const Vector3& camera, double& density, Vector3& color) const {
+        (void)camera, (void)density, (void)color;
+        return false;
+    }
+
+    // Writes each cloud with a shape as "<folder>/NNN.wrl"; false without a folder.
+    bool ExportClouds(const std::string& folder) const;
+    // The layer's state (placement, fading, clouds' positions) in a binary file.
+    bool SaveState(const std::string& path) const;
+    bool RestoreState(const std::string& path);
 
 protected:
     double fadeFactor = 1.0;
@@ -62,6 +119,19 @@ protected:
     double density = 0.5;
     bool enabled = true;
     bool infinite = false;
+    std::vector<std::unique_ptr<Cloud>> clouds;
+    std::map<std::string, std::unique_ptr<Cloud>> extraObjects;
+    unsigned int flags = 0;
+
+    // Relighting bookkeeping.
+    Vector3 litDirection;
+    Vector3 litColor;
+    bool drawnOnce = false;
+    std::vector<char> relightDue;
+    std::size_t relightCursor = 0;
+    int relightBudget = 1000;
+    bool growthDisabled = true;
+    int lastRelit = 0;
 };
 
 }  // namespace Welkin

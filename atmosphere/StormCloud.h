@@ -7,8 +7,7 @@
 namespace Welkin {
 
 // What lightning and virga need from the cloud they belong to. A cumulonimbus
-// cloud implements it (and owns a Thunderstorm made on it); so does the plain
-// storm cell of a layer whose clouds are not modelled.
+// cloud implements it and owns a Thunderstorm made on it.
 class StormCloud {
 public:
     virtual ~StormCloud() = default;

@@ -1,9 +1,6 @@
-// Makes the cloud layers of a weather type for the simulated sky. The sky
-// does not draw cloud decks and cumulus yet: this factory makes only the storm
-// layer (kind 6) as a box of storm cells with their lightning and rain shafts;
-// other kinds give none, so those weather types show their haze, wind and
-// precipitation only. The drawing layers replace `CreateLayer` (by kind),
-// `PrepareLayer` and `SeedClouds`.
+// Makes the cloud layers of a weather type for the simulated sky through the
+// atmosphere engine's layer factory, prepares and seeds them. Tests replace it
+// to record the requests.
 #pragma once
 
 #include <memory>

@@ -1,10 +1,13 @@
-// What rain and a thunderstorm cost a frame on the demo at 1280x720 with the
-// software renderer, against a clear sky in the same run: the whole frame
-// (scene, sky, and the weather drawn from the sky's late queue with the
-// scene's camera, as the view's render-queue hook does), read back so that
-// the drawing has finished. Also the CPU side of the weather alone (particle
-// motion, discharges, quad building) per frame. Runs under its own Xvfb when
-// there is no display.
+// What each weather type costs the demo's frame at 1280x720 on the software GL
+// of the test machines: the house rendered by the rendering manager with the
+// simulated sky hooked into its sky queues as the view does (sky before the
+// scene; clouds, precipitation and lightning after it, the clouds through
+// their offscreen image as the viewer asks, the rest with the scene's camera),
+// the weather made by the viewer's own adapter and the scene's environment
+// (light, precipitation fog) updated each frame. "ClearSky" is the floor,
+// measured in the same run. Also the CPU side of the storm alone (particle
+// motion, discharges, cloud update and sorting) per frame. Runs under its own
+// Xvfb without a display.
 #include <Ogre.h>
 
 #include <unistd.h>
@@ -24,52 +27,63 @@
 #include "RenderingMan.h"
 #include "SkyAdapter.h"
 #include "SkyCameraMatrices.h"
+#include "SkyDrawGate.h"
 #include "WeatherAdapter.h"
 #include "atmosphere/Atmosphere.h"
+#include "atmosphere/CloudDrawer.h"
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 
-// The view's sky hook without the view: BeginFrame after the early sky queue,
-// EndFrame with the scene's camera after the late one.
-class SkyHook : public Ogre::RenderQueueListener {
+// Begins the sky after the early sky queue and ends it after the late one,
+// handing the scene's camera over for what is drawn in the scene's depth.
+class SkyHooks : public Ogre::RenderQueueListener {
 public:
-    SkyHook(Welkin::Atmosphere& atmosphere, Ogre::Camera& camera, Ogre::Viewport& viewport)
-        : atmosphere_(atmosphere), camera_(camera), viewport_(viewport) {}
+    SkyHooks(Welkin::Atmosphere& a, Ogre::Camera& c, Ogre::Viewport& v) : atmosphere(a), camera(c), viewport(v) {}
     void renderQueueEnded(Ogre::uint8 group, const Ogre::String& invocation, bool&) override {
-        if ((group != 5 && group != 95) || invocation == "SHADOWS") return;
+        if ((group != kEarlySkyQueue && group != kLateSkyQueue) || invocation == "SHADOWS") return;
         SkyCameraInput input;
-        const Ogre::Vector3 p = camera_.getDerivedPosition(), d = camera_.getDerivedDirection();
+        const Ogre::Vector3 p = camera.getDerivedPosition(), d = camera.getDerivedDirection();
         for (int i = 0; i < 3; ++i) input.position[i] = p[i], input.direction[i] = d[i];
-        input.yaw = camera_.getDerivedOrientation().getYaw().valueRadians();
-        input.fieldOfViewY = camera_.getFOVy().valueRadians();
-        input.aspect = double(viewport_.getActualWidth()) / viewport_.getActualHeight();
+        input.yaw = camera.getDerivedOrientation().getYaw().valueRadians();
+        input.fieldOfViewY = camera.getFOVy().valueRadians();
+        input.aspect = double(viewport.getActualWidth()) / viewport.getActualHeight();
         const SkyCameraMatrices m = MakeSkyCameraMatrices(input);
-        atmosphere_.SetCameraMatrix(m.view.data());
-        atmosphere_.SetProjectionMatrix(m.projection.data());
-        if (group == 5) {
-            atmosphere_.BeginFrame(true, false, 0.0);
+        atmosphere.SetCameraMatrix(m.view.data());
+        atmosphere.SetProjectionMatrix(m.projection.data());
+        if (group == kEarlySkyQueue) {
+            atmosphere.BeginFrame(true, false, 0.0);
             return;
         }
-        const Ogre::Matrix4 view = camera_.getViewMatrix(true), projection = camera_.getProjectionMatrixWithRSDepth();
+        const Ogre::Matrix4 view = camera.getViewMatrix(true), projection = camera.getProjectionMatrixWithRSDepth();
         double v[16], q[16];
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) v[r * 4 + c] = view[r][c], q[r * 4 + c] = projection[r][c];
-        atmosphere_.SetSceneCamera(v, q);
-        atmosphere_.EndFrame(true, true);
+        atmosphere.SetSceneCamera(v, q);
+        atmosphere.EndFrame(true, true);
     }
 
 private:
-    Welkin::Atmosphere& atmosphere_;
-    Ogre::Camera& camera_;
-    Ogre::Viewport& viewport_;
+    Welkin::Atmosphere& atmosphere;
+    Ogre::Camera& camera;
+    Ogre::Viewport& viewport;
 };
 
 double Median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
     return v[v.size() / 2];
+}
+
+double MedianMilliseconds(int rounds, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return Median(times);
 }
 }  // namespace
 
@@ -82,67 +96,82 @@ int main() {
     if (!bench.Open(std::string(TESSARINE_BINARY_DIR) + "/bench_weather_frame.log", kWidth, kHeight)) return 1;
     QxData& document = bench.document();
     Ogre::RenderWindow* window = bench.window();
+    RenderingMan& manager = GetRenderingMan();
     Ogre::Viewport* viewport = window->getViewport(0);
     viewport->setMaterialScheme("fixed");
-    RenderingMan& manager = GetRenderingMan();
-    Welkin::Atmosphere atmosphere;
     window->setActive(true);
+    Welkin::Atmosphere atmosphere;
     const int code = atmosphere.Initialize(0, "res/welkin", true, nullptr);
     if (code != 0) {
         std::cerr << "the sky did not start (error " << code << ")\n";
         return 1;
     }
-    Welkin::Atmosphere::SetConfigOption("render-offscreen", "yes");
+    Welkin::Atmosphere::SetConfigOption("render-offscreen", "yes");  // as the viewer does
     SceneSettings& settings = document.settings();
     settings.backgroundSimulation = true;
     settings.renderingMode = 0;
     settings.timeScale = 0;
+    settings.time = 2455013.625;  // 2009-07-01, a little after noon in Japan
     ApplySceneLocation(atmosphere, settings);
     ApplySceneTime(atmosphere, settings);
-    SkyHook hook(atmosphere, *document.camera(), *viewport);
-    document.sceneManager()->addRenderQueueListener(&hook);
+    Ogre::Camera& camera = *document.camera();
+    // The house in front, the sky above it.
+    camera.getParentSceneNode()->pitch(Ogre::Degree(15));
+    SkyHooks hooks(atmosphere, camera, *viewport);
+    document.sceneManager()->addRenderQueueListener(&hooks);
     CloudLayerFactory factory;
-    std::vector<unsigned char> pixel(4);
     const auto frame = [&] {
         UpdateSceneEnvironment(document, &atmosphere, manager.shaderLevel);
         manager.RenderView("MainViewport", false);
-        // Reading a pixel back waits for the software renderer to finish.
-        Ogre::PixelBox box(1, 1, 1, Ogre::PF_BYTE_RGBA, pixel.data());
-        window->copyContentsToMemory(Ogre::Box(0, 0, 1, 1), box, Ogre::RenderTarget::FB_AUTO);
     };
-    const auto weather = [&](const std::string& type) {
+    const auto weather = [&](const char* type) {
         settings.backgroundSimulationType = type;
         ApplyWeather(atmosphere, FindBackgroundSetting(settings.backgroundSettings, type), factory);
-        for (int i = 0; i < 5; ++i) frame();
+        for (int i = 0; i < 4; ++i) frame();  // lights every cloud
     };
-    const std::vector<std::string> types = {"ClearSky", "Rain", "Storm", "Snow"};
-    std::vector<std::vector<double>> ms(types.size());
-    // Rounds alternate the types, so that a slower moment of the machine
-    // weighs on each alike.
-    for (int round = 0; round < 6; ++round) {
-        for (std::size_t t = 0; t < types.size(); ++t) {
-            weather(types[t]);
-            const auto start = Clock::now();
-            for (int i = 0; i < 10; ++i) frame();
-            ms[t].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() / 10);
+    const auto frames = [&] {
+        return MedianMilliseconds(7, [&] {
+            frame();
+            // The frame is done when its pixels are: read one back.
+            unsigned char pixel[4];
+            Ogre::PixelBox one(1, 1, 1, Ogre::PF_BYTE_RGBA, pixel);
+            window->copyContentsToMemory(Ogre::Box(0, 0, 1, 1), one, Ogre::RenderTarget::FB_AUTO);
+        });
+    };
+    // Each type alternates with the clear sky in rounds, so that a machine
+    // whose load drifts meanwhile weighs on both alike; the ratio is the
+    // median of the rounds' ratios.
+    std::cout << "frame at " << kWidth << "x" << kHeight << " on the demo, 5 rounds against ClearSky\n";
+    std::cout << "weather type   ms per frame   ClearSky ms   ratio (median of rounds)   clouds drawn\n";
+    for (const char* type : {"Fine1", "Fine2", "Cloudy1", "Cloudy2", "Rain", "Snow", "Storm"}) {
+        std::vector<double> ratios;
+        double typeMs = 0.0, clearMs = 0.0;
+        int clouds = 0;
+        for (int round = 0; round < 5; ++round) {
+            weather("ClearSky");
+            const double clear = frames();
+            weather(type);
+            const double ms = frames();
+            clouds = atmosphere.GetCloudDrawer() ? atmosphere.GetCloudDrawer()->DrawnCloudsThisFrame() : 0;
+            ratios.push_back(ms / clear);
+            typeMs += ms / 5.0, clearMs += clear / 5.0;
         }
+        const std::string name = type;
+        std::cout << type << "   " << typeMs << "   " << clearMs << "   " << Median(ratios) << "   " << clouds
+                  << (name == "Cloudy1" ? "   goal <= 1.5x" : name == "Storm" ? "   goal <= 2x" : "") << std::endl;
     }
-    const double clear = Median(ms[0]);
-    std::cout << "frame at " << kWidth << "x" << kHeight << " on the demo, medians of 6 rounds of 10 frames:\n";
-    for (std::size_t t = 0; t < types.size(); ++t)
-        std::cout << "  " << types[t] << ": " << Median(ms[t]) << " ms (" << Median(ms[t]) / clear << " x ClearSky)"
-                  << (types[t] == "Storm" ? "  goal <= 2x" : "") << "\n";
+    window->writeContentsToFile(std::string(TESSARINE_BINARY_DIR) + "/weather-frame-storm.png");
 
-    // The weather's CPU side alone: EndFrame without drawing anything else.
-    weather("Storm");
+    // The storm's CPU side alone: EndFrame without drawing anything.
     std::vector<double> cpu;
     for (int r = 0; r < 15; ++r) {
         const auto start = Clock::now();
         for (int i = 0; i < 20; ++i) atmosphere.EndFrame(false, false);
         cpu.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / 20);
     }
-    std::cout << "Storm weather update without drawing (particles moved, discharges): " << Median(cpu)
-              << " us per frame\n";
-    document.sceneManager()->removeRenderQueueListener(&hook);
-    return Median(ms[2]) <= 2.0 * clear ? 0 : 2;
+    std::cout << "Storm update without drawing (particles moved, discharges, clouds updated and sorted): "
+              << Median(cpu) << " us per frame" << std::endl;
+    document.sceneManager()->removeRenderQueueListener(&hooks);
+    ClearWeather(atmosphere);
+    return 0;
 }

@@ -14,9 +14,9 @@
 #include "atmosphere/Sky.h"
 #include "atmosphere/Sleet.h"
 #include "atmosphere/Snow.h"
-#include "atmosphere/StormCell.h"
+#include "atmosphere/CumulonimbusCloud.h"
+#include "atmosphere/CumulonimbusCloudLayer.h"
 #include "atmosphere/StormCloud.h"
-#include "atmosphere/StormLayer.h"
 #include "atmosphere/Thunderstorm.h"
 #include "atmosphere/Virga.h"
 #include "atmosphere/VirgaShaft.h"
@@ -508,40 +508,69 @@ TEST_F(PrecipitationFrameTest, EndFrameHandsTheMapToTheObjectsAndClearingStopsEv
     EXPECT_FALSE(a.GetRain()->IsSorted()) << "nothing is drawn";
 }
 
-TEST_F(PrecipitationFrameTest, AStormLayerKeepsItsCellsLightningUntilItGoes) {
+TEST_F(PrecipitationFrameTest, CumulonimbusCloudsKeepTheirLightningAndFlashUntilTheirLayerGoes) {
     Atmosphere a;
     ASSERT_EQ(a.Initialize(0, kShippedResources, true, nullptr), 0);
     SteppedTimer timer;
     a.GetConditions().SetMillisecondTimer(&timer);
     const std::size_t drawables = a.GetSortedDrawableCount();
-    auto layer = std::make_unique<StormLayer>();
+    auto layer = std::make_unique<CumulonimbusCloudLayer>();
     layer->SetBaseAltitude(1000);
     layer->SetThickness(500);
     layer->SetBaseLength(30000);
     layer->SetBaseWidth(30000);
     layer->SetDensity(0.85);
-    layer->SeedClouds(a);
-    EXPECT_EQ(layer->GetCells().size(), 8u) << "as many as fit, at most storm-cell-max-count";
-    EXPECT_EQ(a.GetThunderstormCount(), 8u);
-    for (const auto& cell : layer->GetCells()) {
-        const Vector3 c = cell->GetStormBaseCentre();
-        EXPECT_LE(std::fabs(c.x) + 2000, 15000 + 1e-9);
-        EXPECT_LE(std::fabs(c.z) + 2000, 15000 + 1e-9);
-        EXPECT_EQ(c.y, 1000);
+    ASSERT_TRUE(layer->SeedClouds(a));
+    const std::size_t clouds = layer->GetCloudCount();
+    EXPECT_EQ(a.GetThunderstormCount(), clouds) << "every cloud is prepared with its storm";
+    int bolts = 0;
+    std::vector<CumulonimbusCloud*> storms;
+    for (std::size_t i = 0; i < clouds; ++i) {
+        CumulonimbusCloud* cloud = layer->GetCumulonimbusCloud(i);
+        ASSERT_NE(cloud, nullptr);
+        ASSERT_NE(cloud->GetThunderstorm(), nullptr);
+        storms.push_back(cloud);
+        EXPECT_EQ(cloud->GetStormBaseCentre(), cloud->GetBasePosition());
+        EXPECT_EQ(cloud->GetStormSize(), cloud->GetExtent());
+        // Bolts start at the top cells of the columns, inside the cloud's footprint.
+        std::vector<Vector3> origins;
+        cloud->GetLightningOrigins(origins);
+        const double top = (cloud->GridY() - 1) * cloud->CellSize();
+        for (const Vector3& o : origins) {
+            EXPECT_NEAR(o.y, top, 1e-9);
+            EXPECT_LE(std::fabs(o.x), cloud->GetExtent().x / 2.0);
+            EXPECT_LE(std::fabs(o.z), cloud->GetExtent().z / 2.0);
+        }
+        const Thunderstorm& storm = *cloud->GetThunderstorm();
+        EXPECT_LE(std::size_t(storm.BoltCount()), origins.size());
+        bolts += storm.BoltCount();
+        for (int b = 0; b < storm.BoltCount(); ++b) {
+            const Vector3 origin = storm.Bolt(b).GetOrigin() - cloud->GetBasePosition();
+            EXPECT_NEAR(origin.y, top, 1e-9) << "a bolt hangs from the top of a column";
+        }
     }
+    ASSERT_GT(bolts, 0) << "a storm layer without a single bolt";
     const int handle = a.GetConditions().AddCloudLayer(std::move(layer));
-    int most = 0, flashes = 0;
+    int most = 0, flashes = 0, litWhileDischarging = 0, litWithout = 0;
     for (int frame = 0; frame < 600; ++frame) {
         timer.now += 50;
         a.EndFrame();
         most = std::max(most, a.GetDischargingBoltCount());
         flashes += a.GetConditions().IsLightningDischarging();
+        for (CumulonimbusCloud* cloud : storms) {
+            const bool discharging = cloud->GetThunderstorm()->DischargingCount() > 0;
+            if (discharging && cloud->GetLightningLevel() > 0.0)
+                litWhileDischarging += cloud->GetFlash() >= cloud->GetLightningLevel() - 1e-12;
+            if (!discharging) litWithout += cloud->GetLightningLevel() > 0.0;
+        }
     }
     EXPECT_GT(flashes, 0) << "30 s of storm without a flash";
-    EXPECT_LE(most, 8);
+    EXPECT_LE(std::size_t(most), clouds) << "more bolts at once than storm clouds";
+    EXPECT_GT(litWhileDischarging, 0) << "a discharging bolt does not light its cloud";
+    EXPECT_EQ(litWithout, 0) << "a cloud stays lit without a discharge";
     a.GetConditions().RemoveCloudLayer(handle);
     EXPECT_EQ(a.GetThunderstormCount(), 0u);
-    EXPECT_EQ(a.GetSortedDrawableCount(), drawables) << "bolts, shafts and cells are unregistered";
+    EXPECT_EQ(a.GetSortedDrawableCount(), drawables) << "bolts and shafts are unregistered";
 }
 
 }  // namespace

@@ -9,6 +9,14 @@
 #include "atmosphere/Atmosphere.h"
 #include "atmosphere/AtmosphereFromSpace.h"
 #include "atmosphere/BackendApi.h"
+#include "atmosphere/CloudDrawer.h"
+#include "atmosphere/CloudImposter.h"
+#include "atmosphere/CloudLayer.h"
+#include "atmosphere/CreateCloudLayer.h"
+#include "atmosphere/CumulusCloudLayer.h"
+#include "atmosphere/CumulusMediocrisCloud.h"
+#include "atmosphere/DefaultRandomNumberGenerator.h"
+#include "atmosphere/QuadBatch.h"
 #include "atmosphere/RenderBackend.h"
 #include "atmosphere/Ephemeris.h"
 #include "atmosphere/Profiler.h"
@@ -575,6 +583,9 @@ TEST_F(SkyRenderTest, HazeGreysTheHorizon) {
     const Rgb clear = Pixel(kWidth / 2, kHeight / 2);
     options.weather = "Cloudy2";
     Render();
+    // The haze alone: the weather's clouds may stand in front of the horizon.
+    Engine().GetConditions().RemoveAllCloudLayers();
+    Render();
     const Rgb hazy = Pixel(kWidth / 2, kHeight / 2);
     auto saturation = [](const Rgb& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
     EXPECT_LT(saturation(hazy), saturation(clear) * 0.5);
@@ -739,4 +750,165 @@ TEST_F(SkyRenderTest, FlareLinesAndHaloFollowTheirSwitches) {
     std::string error;
     SkyImageRenderer::WritePng("/tmp/g_moon_both.png", kWidth, kHeight, both, error);
     SkyImageRenderer::WritePng("/tmp/g_moon_neither.png", kWidth, kHeight, neither, error);
+}
+
+namespace {
+// Variance of the luminance over the rows above the horizon line of a view
+// pitched up by `pitch` degrees with the test's field of view.
+double SkyVariance(const std::vector<unsigned char>& pixels, int rows) {
+    double sum = 0.0, square = 0.0;
+    long n = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < kWidth; ++x, ++n) {
+            const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+            const double l = (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+            sum += l;
+            square += l * l;
+        }
+    const double mean = sum / n;
+    return square / n - mean * mean;
+}
+
+std::string OutputImage(const char* name) {
+    const std::filesystem::path folder = std::filesystem::path(TESSARINE_BINARY_DIR) / "test-images";
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+long ResidentKilobytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    long size = 0, resident = 0;
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+}  // namespace
+
+// Clouds break up the smooth gradient of a clear sky: the variance of the sky
+// region rises with the cumulus and stratus of "Cloudy1". The images are kept
+// in the build folder's test-images to be looked at.
+TEST_F(SkyRenderTest, CloudyNoonSkyVariesMoreThanAClearOne) {
+    Time(12, 0);
+    View(180, 20);
+    options.overcast = 0.0;  // the clouds alone
+    options.weather = "ClearSky";
+    Render();
+    const double clear = SkyVariance(pixels, kHeight / 2);
+    std::string error;
+    SkyImageRenderer::WritePng(OutputImage("clear-noon.png"), kWidth, kHeight, pixels, error);
+    options.weather = "Cloudy1";
+    Render();
+    const double cloudy = SkyVariance(pixels, kHeight / 2);
+    SkyImageRenderer::WritePng(OutputImage("cloudy1-noon.png"), kWidth, kHeight, pixels, error);
+    ASSERT_NE(Engine().GetCloudDrawer(), nullptr);
+    EXPECT_GT(Engine().GetCloudDrawer()->DrawnCloudsThisFrame(), 10);
+    EXPECT_GT(Engine().GetCloudDrawer()->DrawnParticlesThisFrame(), 1000);
+    EXPECT_GT(cloudy, 3.0 * clear) << "clear " << clear << ", cloudy " << cloudy;
+    // Not a dark sky: clouds at noon are bright.
+    double mean = 0.0;
+    for (int y = 0; y < kHeight / 2; ++y)
+        for (int x = 0; x < kWidth; ++x) mean += Pixel(x, y).Luminance();
+    EXPECT_GT(mean / (kWidth * kHeight / 2), 0.5);
+    // Far clouds turn into imposters, at most the configured number made per frame.
+    int made = 0;
+    for (int i = 0; i < 60; ++i) {
+        Render();
+        EXPECT_LE(Engine().GetCloudDrawer()->ImpostersMadeThisFrame(), 1);
+        made += Engine().GetCloudDrawer()->ImpostersMadeThisFrame();
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_GT(Engine().GetCloudDrawer()->ImpostersDrawnThisFrame(), 0);
+    EXPECT_GT(SkyVariance(pixels, kHeight / 2), 3.0 * clear);
+    SkyImageRenderer::WritePng(OutputImage("cloudy1-noon-imposters.png"), kWidth, kHeight, pixels, error);
+    options.weather = "ClearSky";
+    Render();
+    EXPECT_EQ(Engine().GetConditions().GetCloudLayers().size(), 0u);
+    EXPECT_EQ(CloudImposter::LiveCount(), 0);
+}
+
+// A cumulus cloud north of the camera in the morning, the sun low in the
+// east: its eastern half (right in the view) is lit, the western half is in
+// the cloud's own shadow.
+TEST_F(SkyRenderTest, CumulusIsBrighterOnTheSunsSide) {
+    Time(7, 30);
+    View(0, 8);
+    options.overcast = 0.0;
+    options.weather = "ClearSky";
+    Render();
+    const std::vector<unsigned char> clear = pixels;
+    const Vector3 sun = Engine().GetSky()->GetSunDirection();
+    ASSERT_GT(sun.x, 0.5) << "the sun is not in the east";
+
+    std::unique_ptr<CloudLayer> layer = CreateCloudLayer(4);
+    auto* cumulus = dynamic_cast<CumulusCloudLayer*>(layer.get());
+    ASSERT_NE(cumulus, nullptr);
+    CumulusValues values = cumulus->GetValues();
+    values.voxelDimension = 60.0;
+    auto cloud = std::make_unique<CumulusMediocrisCloud>(values);
+    DefaultRandomNumberGenerator random;
+    cloud->Create(1500.0, 700.0, 1500.0, random);
+    // A solid ellipsoid, so that the lighting alone makes the difference.
+    const int nx = cloud->GridX(), ny = cloud->GridY(), nz = cloud->GridZ();
+    for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < nz; ++k)
+            for (int j = 0; j < ny; ++j) {
+                const double u = (i - nx / 2.0) / (nx / 2.0), v = (j - ny / 2.0) / (ny / 2.0), w = (k - nz / 2.0) / (nz / 2.0);
+                cloud->SetCell(i, j, k, u * u + v * v + w * w <= 1.0 ? CumulusCloud::kCloudBit : 0);
+            }
+    cloud->SetPosition(Vector3(0.0, 600.0, -3000.0));
+    cloud->SetDrawer(Engine().GetCloudDrawer());
+    layer->AddCloud(std::move(cloud));
+    const int handle = Engine().GetConditions().AddCloudLayer(std::move(layer));
+    Render();
+    std::string error;
+    SkyImageRenderer::WritePng(OutputImage("cumulus-morning.png"), kWidth, kHeight, pixels, error);
+    Engine().GetConditions().RemoveCloudLayer(handle);
+
+    // The cloud's pixels: those that differ from the clear sky.
+    std::vector<std::pair<int, double>> cloudPixels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+            int difference = 0;
+            for (int c = 0; c < 3; ++c) difference += std::abs(pixels[at + c] - clear[at + c]);
+            if (difference > 30) cloudPixels.emplace_back(x, Pixel(x, y).Luminance());
+        }
+    ASSERT_GT(cloudPixels.size(), 200u) << "no cloud in view";
+    double left = 0, right = 0, middle = 0;
+    for (const auto& p : cloudPixels) middle += p.first;
+    middle /= cloudPixels.size();
+    int nLeft = 0, nRight = 0;
+    for (const auto& p : cloudPixels) {
+        if (p.first < middle) left += p.second, ++nLeft;
+        else right += p.second, ++nRight;
+    }
+    ASSERT_GT(nLeft, 50);
+    ASSERT_GT(nRight, 50);
+    EXPECT_GT(right / nRight, left / nLeft + 0.05) << "east " << right / nRight << ", west " << left / nLeft;
+}
+
+// Weather switched a hundred times leaves no cloud buffers behind and does not
+// make the process grow.
+TEST_F(SkyRenderTest, SwitchingWeatherAHundredTimesLeaksNothing) {
+    Time(12, 0);
+    View(180, 20);
+    const char* types[] = {"Fine2", "Cloudy1", "Storm", "ClearSky", "Cloudy2"};
+    long resident = 0;
+    int most = 0;
+    for (int i = 0; i < 100; ++i) {
+        Renderer().ApplyWeatherType(types[i % 5]);
+        Renderer().Render(kWidth / 4, kHeight / 4, nullptr);
+        // No batch outlives its cloud: at most one per cloud of the current weather.
+        std::size_t clouds = 0;
+        for (const auto& layer : Engine().GetConditions().GetCloudLayers()) clouds += layer.second->GetCloudCount();
+        ASSERT_LE(static_cast<std::size_t>(QuadBatch::LiveCount()), clouds) << types[i % 5];
+        most = std::max(most, QuadBatch::LiveCount());
+        if (i == 19) resident = ResidentKilobytes();
+    }
+    EXPECT_GT(most, 0);
+    EXPECT_LT(ResidentKilobytes(), resident + 40 * 1024) << "grew from " << resident << " kB";
+    Renderer().ApplyWeatherType("ClearSky");
+    EXPECT_EQ(QuadBatch::LiveCount(), 0);
 }

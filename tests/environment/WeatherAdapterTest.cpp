@@ -13,6 +13,8 @@
 #include "WeatherRecipe.h"
 #include "atmosphere/Atmosphere.h"
 #include "atmosphere/CloudLayer.h"
+#include "atmosphere/Configuration.h"
+#include "atmosphere/CumulonimbusCloudLayer.h"
 
 namespace {
 class RecordingFactory : public CloudLayerFactory {
@@ -140,16 +142,25 @@ TEST(WeatherAdapter, TheWindAloneLeavesTheCloudsAndClearingLeavesNothing) {
     EXPECT_DOUBLE_EQ(cleared.depth, 0);
 }
 
-TEST(WeatherAdapter, TheProgramsOwnFactoryMakesOnlyTheStormLayerYet) {
+TEST(WeatherAdapter, TheProgramsOwnFactoryGivesTheStormCloudsTheirThunderstorms) {
+    // The shipped cloud keys: without them a cumulus layer has no cell size to grow clouds with.
+    ASSERT_EQ(Welkin::Configuration::Load(std::string(TESSARINE_SOURCE_DIR) + "/res/welkin/Welkin.config"),
+              Welkin::Configuration::kLoaded);
     Welkin::Atmosphere atmosphere;
     CloudLayerFactory factory;
     ApplyWeather(atmosphere, FindBackgroundSetting(MakeDefaultBackgroundSettings(), "Storm"), factory);
-    ASSERT_EQ(atmosphere.GetConditions().GetCloudLayers().size(), 1u);
-    const Welkin::CloudLayer& storm = *atmosphere.GetConditions().GetCloudLayers().begin()->second;
-    EXPECT_DOUBLE_EQ(storm.GetBaseAltitude(), 1000);
-    EXPECT_GT(atmosphere.GetThunderstormCount(), 0u) << "the storm layer is seeded with its storm cells";
+    ASSERT_EQ(atmosphere.GetConditions().GetCloudLayers().size(), 2u);
+    const Welkin::CumulonimbusCloudLayer* storm = nullptr;
+    for (const auto& entry : atmosphere.GetConditions().GetCloudLayers())
+        if (auto* layer = dynamic_cast<const Welkin::CumulonimbusCloudLayer*>(entry.second.get())) storm = layer;
+    ASSERT_NE(storm, nullptr) << "code 6 makes the cumulonimbus layer";
+    EXPECT_DOUBLE_EQ(storm->GetBaseAltitude(), 1000);
+    EXPECT_GT(storm->GetCloudCount(), 0u);
+    EXPECT_EQ(atmosphere.GetThunderstormCount(), storm->GetCloudCount()) << "one storm per cumulonimbus cloud";
     EXPECT_EQ(atmosphere.GetConditions().GetPrecipitation().size(), 1u);
     ApplyWeather(atmosphere, FindBackgroundSetting(MakeDefaultBackgroundSettings(), "Rain"), factory);
-    EXPECT_TRUE(atmosphere.GetConditions().GetCloudLayers().empty());
-    EXPECT_EQ(atmosphere.GetThunderstormCount(), 0u) << "the storm cells go with their layer";
+    EXPECT_EQ(atmosphere.GetConditions().GetCloudLayers().size(), 2u) << "the overcast deck and congestus";
+    EXPECT_EQ(atmosphere.GetThunderstormCount(), 0u) << "the storms go with their clouds";
+    ClearWeather(atmosphere);
+    Welkin::Configuration::Clear();
 }

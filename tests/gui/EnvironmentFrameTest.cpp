@@ -34,10 +34,13 @@
 #include "OpenFrameTest.h"
 #include "WxToolkitEnvironment.h"
 #include "atmosphere/Atmosphere.h"
+#include "atmosphere/CloudDrawer.h"
+#include "atmosphere/CloudLayer.h"
 #include "atmosphere/Rain.h"
 #include "atmosphere/Snow.h"
-#include "atmosphere/StormCell.h"
-#include "atmosphere/StormLayer.h"
+#include "atmosphere/CumulonimbusCloud.h"
+#include "atmosphere/CumulonimbusCloudLayer.h"
+#include "atmosphere/Thunderstorm.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QxApp);
 
@@ -212,6 +215,24 @@ protected:
             for (unsigned x = 0; x < width; ++x, ++count)
                 for (int c = 0; c < 3; ++c) sum[c] += pixels[(std::size_t(y) * width + x) * 3 + c];
         return Ogre::ColourValue(float(sum[0] / count / 255), float(sum[1] / count / 255), float(sum[2] / count / 255));
+    }
+    // Variance of the brightness (0 to 1) over the top tenth of the view.
+    double SkyVariance() {
+        Ogre::RenderTarget* target = GetRenderingMan().FindViewport(kMainViewport)->getTarget();
+        const unsigned width = target->getWidth(), height = target->getHeight();
+        std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+        Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGB, pixels.data());
+        target->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_AUTO);
+        double sum = 0, square = 0;
+        long count = 0;
+        for (unsigned y = 0; y < height / 10; ++y)
+            for (unsigned x = 0; x < width; ++x, ++count) {
+                const unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
+                const double v = (p[0] + p[1] + p[2]) / 765.0;
+                sum += v, square += v * v;
+            }
+        const double mean = sum / count;
+        return square / count - mean * mean;
     }
     // The view turned up a little, so that its top shows sky over the garden.
     void LookUp() {
@@ -553,17 +574,24 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
     Welkin::Atmosphere::SetConfigOption("lightning-max-discharge-period", "20000");
     const std::size_t cells = atmosphere_->GetThunderstormCount();
     ASSERT_GT(cells, 0u) << "the storm has no storm clouds";
-    // Face the first storm cell from above the roof, so that the house hides nothing.
-    const Welkin::StormCell* cell = nullptr;
-    for (const auto& entry : atmosphere_->GetConditions().GetCloudLayers())
-        if (const auto* layer = dynamic_cast<const Welkin::StormLayer*>(entry.second.get()))
-            if (!layer->GetCells().empty()) cell = layer->GetCells().front().get();
-    ASSERT_NE(cell, nullptr);
-    const Welkin::Vector3 base = cell->GetStormBaseCentre();
+    // Face the nearest storm cloud that has bolts from above the roof, so that
+    // the house hides nothing.
     Ogre::SceneNode* eye = frame_->document()->camera()->getParentSceneNode();
     eye->setPosition(eye->getPosition() + Ogre::Vector3(0, 40, 0));
-    eye->lookAt(Ogre::Vector3(float(base.x), 400.0f, float(base.z)),
-                                                                 Ogre::Node::TS_WORLD);
+    const Ogre::Vector3 at = eye->getPosition();
+    const Welkin::CumulonimbusCloud* cell = nullptr;
+    for (const auto& entry : atmosphere_->GetConditions().GetCloudLayers())
+        if (const auto* layer = dynamic_cast<const Welkin::CumulonimbusCloudLayer*>(entry.second.get()))
+            for (std::size_t i = 0; i < layer->GetCloudCount(); ++i) {
+                const Welkin::CumulonimbusCloud* cloud = layer->GetCumulonimbusCloud(i);
+                if (!cloud || !cloud->GetThunderstorm() || cloud->GetThunderstorm()->BoltCount() == 0) continue;
+                const Welkin::Vector3 b = cloud->GetStormBaseCentre();
+                const Welkin::Vector3 c = cell ? cell->GetStormBaseCentre() : b;
+                if (!cell || std::hypot(b.x - at.x, b.z - at.z) < std::hypot(c.x - at.x, c.z - at.z)) cell = cloud;
+            }
+    ASSERT_NE(cell, nullptr) << "no storm cloud has a bolt";
+    const Welkin::Vector3 base = cell->GetStormBaseCentre();
+    eye->lookAt(Ogre::Vector3(float(base.x), float(0.4 * base.y), float(base.z)), Ogre::Node::TS_WORLD);
     std::vector<int> previous = Step(100);
     long mostLit = 0;
     int mostBolts = 0, cellFlashes = 0;
@@ -572,7 +600,7 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
         const std::vector<int> view = Step(100);
         const int bolts = atmosphere_->GetDischargingBoltCount();
         mostBolts = std::max(mostBolts, bolts);
-        cellFlashes += cell->GetLightIntensity() > 0.0;
+        cellFlashes += cell->GetLightningLevel() > 0.0 && cell->GetFlash() > 0.0;
         long lit = 0;
         for (std::size_t i = 0; i < view.size(); ++i) lit += view[i] > previous[i] + 60;
         if (bolts > 0 && lit > mostLit) {
@@ -584,6 +612,8 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
     EXPECT_LE(std::size_t(mostBolts), cells) << "more bolts at once than storm clouds";
     EXPECT_GT(cellFlashes, 0) << "the cell in view did not discharge in five seconds";
     EXPECT_GT(mostLit, long(width_) * height_ / 1000) << "no flash lit the view";
+    ASSERT_NE(atmosphere_->GetCloudDrawer(), nullptr);
+    EXPECT_GT(atmosphere_->GetCloudDrawer()->DrawnCloudsThisFrame(), 0) << "the storm shows no clouds";
 }
 
 TEST_F(WeatherFrameTest, SwitchingRainSnowStormAndClearSkyAHundredTimesGrowsNothing) {
@@ -617,6 +647,60 @@ TEST_F(WeatherFrameTest, SwitchingRainSnowStormAndClearSkyAHundredTimesGrowsNoth
     EXPECT_EQ(atmosphere_->GetSortedDrawableCount(), drawables) << "bolts or shafts left registered";
     EXPECT_EQ(atmosphere_->GetThunderstormCount(), 0u);
     EXPECT_LT(laterKb - firstKb, 8 * 1024) << "memory grew by " << (laterKb - firstKb) << " kB over 95 cycles";
+}
+
+std::size_t CloudCount(const Welkin::Atmosphere& atmosphere) {
+    std::size_t count = 0;
+    for (const auto& layer : atmosphere.GetConditions().GetCloudLayers()) count += layer.second->GetCloudCount();
+    return count;
+}
+
+// "Cloudy1" puts clouds over the house (the sky above it varies far more than
+// a clear one); they stay through a resize of the window, and a lost and
+// restored device, which makes the sky anew, seeds them again.
+TEST_F(BackgroundPanelTest, CloudsShowAndSurviveAResizeAndADeviceRestore) {
+    Click(_BackgroundSettingsPanel::kIdModeSimulation);
+    SetLocalTime(12);
+    LookUp();
+    Choose("ClearSky");
+    Frames(2);
+    const double clear = SkyVariance();
+    Choose("Cloudy1");
+    Frames(3);
+    GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(ProgramDirectory() + "cloudy1.png");
+    Welkin::Atmosphere* atmosphere = frame_->view()->GetAtmosphere();
+    ASSERT_NE(atmosphere, nullptr);
+    const std::size_t clouds = CloudCount(*atmosphere);
+    ASSERT_GT(clouds, 10u);
+    ASSERT_NE(atmosphere->GetCloudDrawer(), nullptr);
+    EXPECT_GT(atmosphere->GetCloudDrawer()->DrawnCloudsThisFrame(), 0);
+    // The viewer asks for the clouds' own offscreen image.
+    EXPECT_TRUE(atmosphere->GetCloudDrawer()->OffscreenEnabled());
+    EXPECT_GT(atmosphere->GetCloudDrawer()->OffscreenWidth(), 0);
+    const double cloudy = SkyVariance();
+    EXPECT_GT(cloudy, 2.0 * clear) << "clear " << clear << ", cloudy " << cloudy;
+
+    const wxSize size = frame_->GetSize();
+    frame_->SetSize(size.x - 160, size.y - 90);
+    Pump();
+    Frames(2);
+    EXPECT_EQ(frame_->view()->GetAtmosphere(), atmosphere) << "a resize made the sky anew";
+    EXPECT_EQ(CloudCount(*atmosphere), clouds);
+    EXPECT_GT(atmosphere->GetCloudDrawer()->DrawnCloudsThisFrame(), 0);
+    EXPECT_GT(SkyVariance(), 2.0 * clear);
+
+    RenderingMan& manager = GetRenderingMan();
+    manager.renderSystemListener().eventOccurred("DeviceLost", nullptr);
+    manager.renderSystemListener().eventOccurred("DeviceRestored", nullptr);
+    Frames(3);
+    Welkin::Atmosphere* restored = frame_->view()->GetAtmosphere();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_GT(CloudCount(*restored), 10u);
+    ASSERT_NE(restored->GetCloudDrawer(), nullptr);
+    EXPECT_GT(restored->GetCloudDrawer()->DrawnCloudsThisFrame(), 0);
+    EXPECT_GT(SkyVariance(), 2.0 * clear);
+    frame_->SetSize(size);
+    Pump();
 }
 
 TEST_F(BackgroundPanelTest, UnknownWeatherAndSkyBoxFallBack) {

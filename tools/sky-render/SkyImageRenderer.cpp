@@ -1,5 +1,8 @@
 #include "SkyImageRenderer.h"
 
+#include "BackgroundSetting.h"
+#include "CloudLayerFactory.h"
+#include "WeatherAdapter.h"
 #include "atmosphere/Atmosphere.h"
 #include "atmosphere/ModuleRenderBackend.h"
 #include "atmosphere/Sky.h"
@@ -67,8 +70,15 @@ void SkyImageRenderer::ViewMatrices(double azimuth, double pitch, double fov, do
     for (int i = 0; i < 16; ++i) projection[i] = m[i];
 }
 
+void SkyImageRenderer::ApplyWeatherType(const std::string& type) {
+    CloudLayerFactory factory;
+    ApplyWeather(*atmosphere, FindBackgroundSetting(MakeDefaultBackgroundSettings(), type), factory);
+    appliedWeather = type;
+}
+
 void SkyImageRenderer::Apply(const SkyRenderOptions& o) {
     Welkin::AtmosphericConditions& conditions = atmosphere->GetConditions();
+    if (o.weather != appliedWeather) ApplyWeatherType(o.weather);
     Welkin::LocalTime time;
     time.year = o.year, time.month = o.month, time.day = o.day;
     time.hour = o.hour, time.minutes = o.minute, time.seconds = o.second;

@@ -21,7 +21,12 @@ public:
     // the current context; false with the engine's code in the message.
     bool Initialize(const SkyRenderOptions& options, std::string& error);
     // Hands the moment, place, weather and view of the options to the engine.
+    // The weather's cloud layers, wind and precipitation are made as the
+    // viewer makes them, once per change of weather type.
     void Apply(const SkyRenderOptions& options);
+    // Replaces the weather by that of a type of the built-in background table
+    // (new clouds even when the type is the same).
+    void ApplyWeatherType(const std::string& type);
     // One frame (BeginFrame and EndFrame) into the current drawable; the pixels
     // are read back top row first, 4 bytes each, when rgba is given.
     void Render(int width, int height, std::vector<unsigned char>* rgba);
@@ -40,4 +45,5 @@ public:
 
 private:
     std::unique_ptr<Welkin::Atmosphere> atmosphere;
+    std::string appliedWeather;
 };

@@ -1,6 +1,8 @@
 // tessarine-sky-textures: makes the atmosphere engine's textures from data.
 //   tessarine-sky-textures <moon albedo map> <output folder>
-// writes sun.tga, radial-glow.tga and moonday1.tga ... moonday30.tga.
+// writes sun.tga, radial-glow.tga, moonday1.tga ... moonday30.tga and the cloud
+// decks' stratus.tga, cirrus.tga, cirrus2.tga and cirrocumulus.tga.
+#include "CloudTextures.h"
 #include "MoonPhaseRenderer.h"
 #include "SunTextures.h"
 
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
     }
     bool ok = SunTextures::Disc(64).Write(out + "sun.tga");
     ok = SunTextures::Glow(128, 4.0).Write(out + "radial-glow.tga") && ok;
+    ok = CloudTextures::Stratus(256, 17).Write(out + "stratus.tga") && ok;
+    ok = CloudTextures::Cirrus(256, 29, 6.0).Write(out + "cirrus.tga") && ok;
+    ok = CloudTextures::Cirrus(256, 31, 3.0).Write(out + "cirrus2.tga") && ok;
+    ok = CloudTextures::CirroCumulus(256, 43).Write(out + "cirrocumulus.tga") && ok;
     const MoonPhaseRenderer moon(std::move(grey), width, height);
     for (int d = 1; d <= 30; ++d)
         ok = moon.Render(MoonPhaseRenderer::ElongationOfImage(d), 128).Write(out + "moonday" + std::to_string(d) + ".tga") &&

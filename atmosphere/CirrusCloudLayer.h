@@ -1,0 +1,15 @@
+#pragma once
+
+#include "atmosphere/CloudLayer.h"
+
+namespace Welkin {
+
+// A layer holding one cirrus deck, as opaque as its opacity factor.
+class CirrusCloudLayer : public CloudLayer {
+public:
+    using CloudLayer::SeedClouds;
+    bool SeedClouds(const CloudSeedContext& context) override;
+    void WrapAround(const Vector3& camera) override;
+};
+
+}  // namespace Welkin

@@ -1,0 +1,61 @@
+#include "atmosphere/StratusCloudLayer.h"
+
+#include "atmosphere/CloudSeedContext.h"
+#include "atmosphere/Configuration.h"
+#include "atmosphere/StratusCloud.h"
+
+#include <cmath>
+
+namespace Welkin {
+
+bool StratusCloudLayer::SeedClouds(const CloudSeedContext& context) {
+    int grid = 10;
+    Configuration::Get("stratus-grid-dimension", grid);
+    auto deck = std::make_unique<StratusCloud>("stratus.tga", grid);
+    double width = extentX, depth = extentZ;
+    if (infinite) {
+        Configuration::Get("stratus-deck-width", width);
+        Configuration::Get("stratus-deck-height", depth);
+    }
+    deck->SetSize(width, depth, thickness);
+    double brightness = 1.0, contrast = 1.0, falloff = 4.0;
+    Configuration::Get("stratus-deck-brightness", brightness);
+    Configuration::Get("stratus-deck-contrast", contrast);
+    Configuration::Get("stratus-edge-falloff", falloff);
+    deck->SetBrightnessAndContrast(brightness, contrast);
+    double transmission = 0.3;
+    Configuration::Get("stratus-light-transmission", transmission);
+    deck->SetLightShare(transmission);
+    deck->SetEdgeFalloff(falloff);
+    deck->SetDensity(density);
+    deck->SetTileSize(8000.0);
+    deck->Place(Vector3(positionX, baseAltitude, positionZ));
+    deck->SetDrawer(context.drawer);
+    AddCloud(std::move(deck));
+    return true;
+}
+
+void StratusCloudLayer::WrapAround(const Vector3& camera) {
+    if (!infinite) return;
+    positionX = camera.x, positionZ = camera.z;
+    for (auto& cloud : clouds)
+        static_cast<DeckCloud&>(*cloud).Recentre(Vector3(positionX, baseAltitude, positionZ));
+}
+
+bool StratusCloudLayer::GetFog(const Vector3& camera, double& fogDensity, Vector3& color) const {
+    if (!enabled || clouds.empty()) return false;
+    const Vector3& size = clouds.front()->GetExtent();
+    const Vector3& centre = clouds.front()->GetBasePosition();
+    if (camera.y < baseAltitude || camera.y > baseAltitude + thickness) return false;
+    if (std::abs(camera.x - centre.x) > size.x / 2.0 || std::abs(camera.z - centre.z) > size.z / 2.0) return false;
+    double r = 0.7, g = 0.7, b = 0.72, d = 0.04;
+    Configuration::Get("stratus-fog-red", r);
+    Configuration::Get("stratus-fog-green", g);
+    Configuration::Get("stratus-fog-blue", b);
+    Configuration::Get("stratus-fog-density", d);
+    fogDensity = d;
+    color = Vector3(r, g, b);
+    return true;
+}
+
+}  // namespace Welkin
