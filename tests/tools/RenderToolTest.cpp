@@ -115,8 +115,8 @@ TEST(RenderTool, SlicesTogetherGiveTheFilesOfTheWholeRun) {
     const std::set<std::string> whole = FilesIn(dir / "whole");
     ASSERT_EQ(whole.size(), 13u);  // 24 seconds at one frame every two
     EXPECT_EQ(FilesIn(dir / "parts"), whole);
-    for (const std::string& name : {"Around_the_house-00000.png", "Around_the_house-00007.png", "Around_the_house-00012.png"}) {
-        const Grey a = Read(dir / ("whole/" + name)), b = Read(dir / ("parts/" + name));
+    for (const char* name : {"Around_the_house-00000.png", "Around_the_house-00007.png", "Around_the_house-00012.png"}) {
+        const Grey a = Read(dir / (std::string("whole/") + name)), b = Read(dir / (std::string("parts/") + name));
         ASSERT_EQ(a.level.size(), b.level.size()) << name;
         double difference = 0, mean = 0;
         for (std::size_t i = 0; i < a.level.size(); ++i) difference += std::fabs(a.level[i] - b.level[i]), mean += a.level[i];
