@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -665,6 +666,9 @@ TEST_F(BackgroundPanelTest, CloudsShowAndSurviveAResizeAndADeviceRestore) {
     Choose("ClearSky");
     Frames(2);
     const double clear = SkyVariance();
+    // The program seeds the clouds from the clock: the same field every run,
+    // so that the view up always has clouds in it.
+    std::srand(7);
     Choose("Cloudy1");
     Frames(3);
     GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(ProgramDirectory() + "cloudy1.png");
