@@ -571,6 +571,10 @@ TEST_F(FrameTest, ALoopThatYieldsRefusesNestedCommandsAndClosesAfterwards) {
     MakeFrame();
     OpenDemo();
     frame_->antialiasing = "0";
+    // The reduced collision geometry builds in a few milliseconds, possibly
+    // before the wait looks: the build is held a moment so that the wait
+    // yields to the toolkit in every run.
+    frame_->document()->SetProfileHooks({[](const std::string&) { usleep(300000); }, {}});
     bool ran = false, inTreeWait = false, enabledMeanwhile = true, nestedRebuildRefused = false, closedMeanwhile = true;
     frame_->CallAfter([&] {
         ran = true;
