@@ -18,17 +18,8 @@ bool CirroCumulusCloudLayer::SeedClouds(const CloudSeedContext& context) {
     deck->SetLightShare(albedo);
     deck->SetEdgeFalloff(4.0);
     deck->SetTileSize(4000.0);
-    deck->Place(Vector3(positionX, baseAltitude, positionZ));
-    deck->SetDrawer(context.drawer);
-    AddCloud(std::move(deck));
+    AddDeck(std::move(deck), context);
     return true;
-}
-
-void CirroCumulusCloudLayer::WrapAround(const Vector3& camera) {
-    if (!infinite) return;
-    positionX = camera.x, positionZ = camera.z;
-    for (auto& cloud : clouds)
-        static_cast<DeckCloud&>(*cloud).Recentre(Vector3(positionX, baseAltitude, positionZ));
 }
 
 }  // namespace Welkin

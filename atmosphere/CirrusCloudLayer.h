@@ -1,15 +1,14 @@
 #pragma once
 
-#include "atmosphere/CloudLayer.h"
+#include "atmosphere/DeckCloudLayer.h"
 
 namespace Welkin {
 
 // A layer holding one cirrus deck, as opaque as its opacity factor.
-class CirrusCloudLayer : public CloudLayer {
+class CirrusCloudLayer : public DeckCloudLayer {
 public:
     using CloudLayer::SeedClouds;
     bool SeedClouds(const CloudSeedContext& context) override;
-    void WrapAround(const Vector3& camera) override;
 };
 
 }  // namespace Welkin

@@ -92,8 +92,10 @@ public:
 protected:
     // Sets the bits of the kind's start state (all cleared before).
     virtual void StartState(RandomNumberGenerator& random) = 0;
-    // Updates one cell in place; a is its activation before the update.
-    virtual void UpdateCell(int i, int j, int k, RandomNumberGenerator& random) = 0;
+    // Updates one cell in place; a is its activation before the update. The
+    // rule of the kinds grown inside a weighted shape (each cell's weight
+    // scales its spontaneous terms); a kind with another rule overrides it.
+    virtual void UpdateCell(int i, int j, int k, RandomNumberGenerator& random);
     // True when one of the kind's neighbours of (i, j, k) is activated.
     bool Activated(int i, int j, int k) const;
     struct Neighbour {

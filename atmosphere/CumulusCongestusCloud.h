@@ -13,7 +13,6 @@ public:
 
 protected:
     void StartState(RandomNumberGenerator& random) override;
-    void UpdateCell(int i, int j, int k, RandomNumberGenerator& random) override;
 };
 
 }  // namespace Welkin

@@ -26,17 +26,4 @@ void CumulusMediocrisCloud::StartState(RandomNumberGenerator& random) {
     if (nx > 1 && nz > 1 && ny > 0) cells[Index(nx / 2, ny / 2, nz / 2)] |= kActivationBit;
 }
 
-void CumulusMediocrisCloud::UpdateCell(int i, int j, int k, RandomNumberGenerator& random) {
-    const std::size_t c = Index(i, j, k);
-    const unsigned char bits = cells[c];
-    const bool a = bits & kActivationBit, hum = bits & kHumidityBit, cloud = bits & kCloudBit;
-    const double w = weights[c];
-    // A number is drawn only where it can change the outcome (w = 0 makes the
-    // spontaneous terms impossible): most cells of the box lie outside the shape.
-    const bool act2 = (!a && hum && Activated(i, j, k)) || (w > 0.0 && random.UniformRandomDouble() < values.transitionProbability * w);
-    const bool hum2 = (hum && !a) || (w > 0.0 && random.UniformRandomDouble() < values.vaporProbability * w);
-    const bool cloud2 = (cloud || a) && random.UniformRandomDouble() > (1.0 - w) * values.extinctionProbability;
-    cells[c] = (act2 ? kActivationBit : 0) | (hum2 ? kHumidityBit : 0) | (cloud2 ? kCloudBit : 0);
-}
-
 }  // namespace Welkin

@@ -29,17 +29,8 @@ bool StratusCloudLayer::SeedClouds(const CloudSeedContext& context) {
     deck->SetEdgeFalloff(falloff);
     deck->SetDensity(density);
     deck->SetTileSize(8000.0);
-    deck->Place(Vector3(positionX, baseAltitude, positionZ));
-    deck->SetDrawer(context.drawer);
-    AddCloud(std::move(deck));
+    AddDeck(std::move(deck), context);
     return true;
-}
-
-void StratusCloudLayer::WrapAround(const Vector3& camera) {
-    if (!infinite) return;
-    positionX = camera.x, positionZ = camera.z;
-    for (auto& cloud : clouds)
-        static_cast<DeckCloud&>(*cloud).Recentre(Vector3(positionX, baseAltitude, positionZ));
 }
 
 bool StratusCloudLayer::GetFog(const Vector3& camera, double& fogDensity, Vector3& color) const {
