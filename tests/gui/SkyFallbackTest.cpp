@@ -32,6 +32,24 @@ int CountInLog(const std::string& text) {
     return count;
 }
 
+// Counts the engine log's messages that contain a text, as they are logged:
+// the log file is shared with the other tests of this program folder, which
+// may start (and so truncate it) meanwhile.
+class LogCounter : public Ogre::LogListener {
+public:
+    explicit LogCounter(std::string text) : text_(std::move(text)) {
+        Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this);
+    }
+    ~LogCounter() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override {
+        if (message.find(text_) != std::string::npos) ++count;
+    }
+    int count = 0;
+
+private:
+    std::string text_;
+};
+
 class SkyFallbackTest : public OpenFrameTest {};
 
 TEST_F(SkyFallbackTest, AFailedSkyIsLoggedOnceAndTheDefaultSkyBoxAndComputedSunStandIn) {
@@ -39,8 +57,8 @@ TEST_F(SkyFallbackTest, AFailedSkyIsLoggedOnceAndTheDefaultSkyBoxAndComputedSunS
     ASSERT_NE(atmosphere, nullptr) << "the failed sky is kept, so that it is not tried again";
     ASSERT_FALSE(atmosphere->IsInitialized()) << "this program folder was not meant to hold the sky's module";
     const std::string failure = "Welkin lib couldn't be initialized";
-    const int logged = CountInLog(failure);
-    EXPECT_GE(logged, 1);
+    EXPECT_GE(CountInLog(failure), 1);
+    LogCounter again(failure);
 
     SceneSettings& settings = frame_->document()->settings();
     settings.backgroundSimulation = true;
@@ -58,7 +76,7 @@ TEST_F(SkyFallbackTest, AFailedSkyIsLoggedOnceAndTheDefaultSkyBoxAndComputedSunS
     for (int i = 0; i < 3; ++i) frame_->view()->RenderFrame();
     frame_->renderingPaused = true;
     EXPECT_EQ(frame_->view()->GetAtmosphere(), atmosphere);
-    EXPECT_EQ(CountInLog(failure), logged) << "the failure was reported again";
+    EXPECT_EQ(again.count, 0) << "the failure was reported again";
 
     // The computed sun at noon: high, white and bright.
     for (const SceneLight& light : frame_->document()->CurrentSet()->lights) {
