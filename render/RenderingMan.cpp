@@ -93,6 +93,7 @@ void RenderingMan::Reset() {
     lampMaterials.clear();
     lampGlow_ = Ogre::ColourValue(-1, -1, -1, -1);
     shadowLayout_ = ShadowLayout();
+    receiverLights_ = 0;
     dynamicShadowPose_.clear();
     shadowMapsToBlur_.clear();
 }

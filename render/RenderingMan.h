@@ -157,6 +157,11 @@ private:
     SsaoGeometryScheme ssaoGeometryScheme_;
     RayTrace seasonRays_;
     ShadowLayout shadowLayout_;
+    // The receivers' programs in use: the layout's variant and the light
+    // blocks compiled in (the visible lights, at most a pass's eight).
+    ReceiverVariant receiverVariant_ = ReceiverVariant::AnyLayout;
+    unsigned receiverLights_ = 0;
+    void SelectReceivers(Ogre::SceneManager& scene);
     bool shadowsDrawnThisFrame_ = false;
     unsigned shadowMapRenders_ = 0;
     // The glow last given to the lamp materials; a colour no call gives after

@@ -11,6 +11,7 @@
 
 #include "CachedShadowCameraSetup.h"
 #include "IRenderingHost.h"
+#include "ReceiverProgramChoice.h"
 #include "RenderingMan.h"
 #include "SceneRecords.h"
 #include "ShadowMapBlur.h"
@@ -147,8 +148,22 @@ void RenderingMan::ConfigureShadowTextures(Ogre::SceneManager& scene, std::vecto
     dynamicShadowPose_.clear();
     shadowMapsToBlur_.clear();
     shadowMapRenders_ = 0;
-    // The cheapest receiving program that can read this layout.
-    SelectReceiverPrograms(shadowScheme, ChooseReceiverVariant(shadowLayout_));
+    receiverLights_ = 0;
+    SelectReceivers(scene);
+}
+
+// The cheapest receiving programs that can read the layout and light every
+// object: no object gets more lights than are switched on.
+void RenderingMan::SelectReceivers(Ogre::SceneManager& scene) {
+    unsigned visible = 0;
+    for (const auto& entry : scene.getMovableObjects(Ogre::LightFactory::FACTORY_TYPE_NAME))
+        if (entry.second->isVisible()) ++visible;
+    const ReceiverVariant variant = ChooseReceiverVariant(shadowLayout_);
+    const unsigned lights = ReceiverLightBlocks(visible);
+    if (variant == receiverVariant_ && lights == receiverLights_) return;
+    receiverVariant_ = variant;
+    receiverLights_ = lights;
+    SelectReceiverPrograms(shadowScheme, variant, lights);
 }
 
 void RenderingMan::InvalidateShadowMaps() {
@@ -234,6 +249,8 @@ void RenderingMan::SetShadowTexturesLive(bool live, const std::string& viewportN
         // to which light: lay them out again, and draw every map anew.
         if (ComputeShadowLayout(ShadowInfos(*lights), EveryLightHasShadowTexture()) != shadowLayout_)
             ConfigureShadowTextures(*scene, *lights);
+        else
+            SelectReceivers(*scene);
         shadowsDrawnThisFrame_ = viewport->getShadowsEnabled();
     }
     // The shadow cameras take the viewer's camera for their levels of detail

@@ -1,5 +1,7 @@
 #include "ShadowTechniques.h"
 
+#include "ReceiverPrograms.h"
+
 #include <OgreMaterial.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
@@ -31,10 +33,33 @@ bool Receivable(const Ogre::Technique& fixed) {
            !pass.hasFragmentProgram() && pass.getNumTextureUnitStates() <= 1;
 }
 
+bool PassHasSpecular(const Ogre::Pass& pass) {
+    const Ogre::ColourValue& specular = pass.getSpecular();
+    return SurfaceHasSpecular(specular.r, specular.g, specular.b, pass.getShininess());
+}
+
+// Gives a receiving pass the programs of `variant` for `lights` light
+// blocks, keeping its alpha rejection.
+void UseReceiverPrograms(Ogre::Pass& pass, ReceiverVariant variant, unsigned lights) {
+    const bool textured = pass.getNumTextureUnitStates() > kReceiverShadowUnits;
+    const bool specular = PassHasSpecular(pass);
+    const std::string vertex =
+        EnsureReceiverVertexProgram({lights, variant == ReceiverVariant::OneMap, specular});
+    if (!pass.hasVertexProgram() || pass.getVertexProgramName() != vertex) pass.setVertexProgram(vertex);
+    const std::string wanted = EnsureReceiverFragmentProgram({textured, variant, specular});
+    if (pass.hasFragmentProgram() && pass.getFragmentProgramName() == wanted) return;
+    float reject = 0;
+    if (pass.hasFragmentProgram()) {
+        const Ogre::GpuProgramParametersSharedPtr& params = pass.getFragmentProgramParameters();
+        params->_readRawConstants(params->getConstantDefinition("alphaReject").physicalIndex, 1, &reject);
+    }
+    pass.setFragmentProgram(wanted);
+    if (reject > 0) pass.getFragmentProgramParameters()->setNamedConstant("alphaReject", reject);
+}
+
 void BuildReceiverPass(Ogre::Pass& pass) {
     // The diffuse texture (if any) stays in the first unit; untextured
     // materials draw with the plain program, whose shadow maps start there.
-    const bool textured = pass.getNumTextureUnitStates() == 1;
     for (unsigned i = 0; i < kReceiverShadowUnits; ++i) {
         Ogre::TextureUnitState* shadow = pass.createTextureUnitState();
         shadow->setContentType(Ogre::TextureUnitState::CONTENT_SHADOW);
@@ -42,16 +67,13 @@ void BuildReceiverPass(Ogre::Pass& pass) {
         shadow->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
     }
 
-    pass.setMaxSimultaneousLights(8);
-    pass.setVertexProgram("Tessarine/ShadowReceiverVS");
-    pass.setFragmentProgram(ReceiverFragmentProgram(textured, ReceiverVariant::AnyLayout));
+    pass.setMaxSimultaneousLights(kReceiverMaxLights);
+    UseReceiverPrograms(pass, ReceiverVariant::AnyLayout, kReceiverMaxLights);
     if (pass.getAlphaRejectFunction() != Ogre::CMPF_ALWAYS_PASS) {
         const float reject = std::max(1.0f, float(pass.getAlphaRejectValue())) / 255.0f;
         pass.getFragmentProgramParameters()->setNamedConstant("alphaReject", reject);
     }
 }
-
-constexpr const char* kReceiverProgramPrefix = "Tessarine/ShadowReceiver";
 
 std::vector<Ogre::MaterialPtr> AllMaterials() {
     std::vector<Ogre::MaterialPtr> materials;
@@ -63,32 +85,13 @@ std::vector<Ogre::MaterialPtr> AllMaterials() {
 
 }  // namespace
 
-std::string ReceiverFragmentProgram(bool textured, ReceiverVariant variant) {
-    std::string name = std::string(kReceiverProgramPrefix) + (textured ? "" : "Plain");
-    if (variant == ReceiverVariant::OneMap) name += "One";
-    if (variant == ReceiverVariant::FourMaps) name += "Four";
-    return name + "FP";
-}
-
-void SelectReceiverPrograms(const std::string& scheme, ReceiverVariant variant) {
+void SelectReceiverPrograms(const std::string& scheme, ReceiverVariant variant, unsigned lights) {
     for (const Ogre::MaterialPtr& material : AllMaterials()) {
         for (Ogre::Technique* technique : material->getTechniques()) {
             if (technique->getSchemeName() != scheme || technique->getNumPasses() != 1) continue;
             Ogre::Pass* pass = technique->getPass(0);
-            if (!pass->hasFragmentProgram() || pass->getFragmentProgramName().rfind(kReceiverProgramPrefix, 0) != 0)
-                continue;
-            const bool textured = pass->getNumTextureUnitStates() > kReceiverShadowUnits;
-            // The one-light variant interpolates one light's share only.
-            const std::string vertex = variant == ReceiverVariant::OneMap ? "Tessarine/ShadowReceiverOneVS"
-                                                                          : "Tessarine/ShadowReceiverVS";
-            if (pass->getVertexProgramName() != vertex) pass->setVertexProgram(vertex);
-            const std::string wanted = ReceiverFragmentProgram(textured, variant);
-            if (pass->getFragmentProgramName() == wanted) continue;
-            float reject = 0;
-            pass->getFragmentProgramParameters()->_readRawConstants(
-                pass->getFragmentProgramParameters()->getConstantDefinition("alphaReject").physicalIndex, 1, &reject);
-            pass->setFragmentProgram(wanted);
-            if (reject > 0) pass->getFragmentProgramParameters()->setNamedConstant("alphaReject", reject);
+            if (pass->hasFragmentProgram() && IsReceiverProgramName(pass->getFragmentProgramName()))
+                UseReceiverPrograms(*pass, variant, lights);
         }
     }
 }

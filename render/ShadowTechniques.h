@@ -29,8 +29,6 @@ Ogre::Technique* DeriveShadowTechnique(Ogre::Material& material, const std::stri
 // number of techniques added.
 unsigned DeriveShadowTechniques(const std::string& scheme);
 
-// The receiving fragment program of a textured or plain material.
-std::string ReceiverFragmentProgram(bool textured, ReceiverVariant variant);
-
-// Gives every derived receiving pass of `scheme` the program of `variant`.
-void SelectReceiverPrograms(const std::string& scheme, ReceiverVariant variant);
+// Gives every derived receiving pass of `scheme` the programs of `variant`
+// with `lights` light blocks (see ReceiverProgramChoice).
+void SelectReceiverPrograms(const std::string& scheme, ReceiverVariant variant, unsigned lights);

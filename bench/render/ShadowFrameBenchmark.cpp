@@ -5,10 +5,18 @@
 // Stop" against a moving frame with shadows off. Frames are alternated in
 // rounds so that both sides of each ratio see the same machine load. Runs
 // under its own Xvfb when there is no display.
+//
+// BENCH_DAY: by day only the sun shines (the lamps are off, as the clock's
+// update leaves them); otherwise every lamp is on beside the sun.
+// BENCH_CPU_TIME: frames are timed by the processor time of the whole
+// process (the software rasteriser's threads included) instead of the wall
+// clock, which keeps the ratios from following other programs' load.
 #include <Ogre.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -23,13 +31,23 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+double NowMs() {
+    static const bool cpuTime = std::getenv("BENCH_CPU_TIME") != nullptr;
+    if (cpuTime) {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
 // Median of `rounds` timings of `frame`.
 double MedianMs(int rounds, const std::function<void()>& frame) {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
+        const double start = NowMs();
         frame();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        times.push_back(NowMs() - start);
     }
     std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
     return times[times.size() / 2];
@@ -43,6 +61,16 @@ int main() {
     Ogre::RenderWindow* window = scene.window();
     RenderingMan& manager = GetRenderingMan();
     int& mode = document.settings().renderingMode;
+    // Ambient occlusion comes and goes with the shadow modes too; its cost
+    // is measured on a line of its own, the shadow figures without it.
+    const std::uint32_t withOcclusion = manager.effectFlags;
+    const std::uint32_t shadowsOnly = withOcclusion & ~RenderingMan::kAmbientOcclusion;
+    manager.effectFlags = shadowsOnly;
+    const bool day = std::getenv("BENCH_DAY") != nullptr;
+    if (day) {
+        for (auto& light : document.sceneManager()->getMovableObjects("Light"))
+            if (light.first != "MainLight") light.second->setVisible(false);
+    }
     const auto render = [&](int shadowMode, bool moving) {
         mode = shadowMode;
         manager.cameraMoving = moving;
@@ -57,15 +85,20 @@ int main() {
     for (int i = 0; i < 5; ++i) render(0, false);  // compile every program once
 
     constexpr int kRounds = 15;
-    double on, off, first, movingStop, movingOff;
+    double on, off, first, movingStop, movingOff, occluded;
     unsigned stillMapRenders = 0;
-    std::vector<double> onTimes, offTimes, firstTimes, stopTimes, movingOffTimes;
+    std::vector<double> onTimes, offTimes, firstTimes, stopTimes, movingOffTimes, occludedTimes;
     for (int round = 0; round < kRounds; ++round) {
         render(0, false);  // settle: the sun's map matches this pose
         const unsigned before = manager.shadowMapRenders();
         onTimes.push_back(MedianMs(3, [&] { render(0, false); }));
         stillMapRenders += manager.shadowMapRenders() - before;
         offTimes.push_back(MedianMs(3, [&] { render(3, false); }));
+        manager.effectFlags = withOcclusion;
+        render(0, false);  // the compositor comes on with the mode
+        occludedTimes.push_back(MedianMs(3, [&] { render(0, false); }));
+        manager.effectFlags = shadowsOnly;
+        render(3, false);
         firstTimes.push_back(MedianMs(1, [&] {
             manager.InvalidateShadowMaps();
             mode = 0;
@@ -91,12 +124,14 @@ int main() {
     first = median(firstTimes);
     movingStop = median(stopTimes);
     movingOff = median(movingOffTimes);
-    std::cout << "demo at 1280x720, " << window->getStatistics().triangleCount << " triangles, "
+    occluded = median(occludedTimes);
+    std::cout << (day ? "by day (sun only), " : "by night (sun and every lamp), ") << "demo at 1280x720, " << window->getStatistics().triangleCount << " triangles, "
               << window->getStatistics().batchCount << " batches, "
               << manager.shadowLayout().textureSizes.size() << " shadow textures\n"
               << "still frame, shadows off:            " << off << " ms\n"
               << "still frame, shadows on (cached):    " << on << " ms  ratio " << on / off << " (goal <= 1.15)\n"
               << "  shadow maps drawn in " << kRounds * 3 << " still frames: " << stillMapRenders << "\n"
+              << "still frame, shadows on + occlusion: " << occluded << " ms  ratio " << occluded / off << "\n"
               << "first frame after a light change:    " << first << " ms  ratio " << first / off << "\n"
               << "moving frame, shadows off:           " << movingOff << " ms\n"
               << "moving frame, On When Stop:          " << movingStop << " ms  ratio " << movingStop / movingOff

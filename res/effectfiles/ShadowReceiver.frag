@@ -13,8 +13,17 @@ uniform vec4 surfaceEmissive;
 uniform vec4 fogColour;
 uniform vec3 cameraPosition;
 uniform float alphaReject;
-uniform vec4 lightPosition[8];
-uniform vec4 lightAttenuation[8];
+// The first four lights' places and ranges, one uniform each: the vertex
+// half declares its light arrays as long as its light blocks, and a name
+// both halves share must have one type.
+uniform vec4 shadowLightPosition0;
+uniform vec4 shadowLightPosition1;
+uniform vec4 shadowLightPosition2;
+uniform vec4 shadowLightPosition3;
+uniform vec4 shadowLightAttenuation0;
+uniform vec4 shadowLightAttenuation1;
+uniform vec4 shadowLightAttenuation2;
+uniform vec4 shadowLightAttenuation3;
 uniform vec4 lightShadowing0;
 uniform vec4 lightShadowing1;
 uniform vec4 lightShadowing2;
@@ -41,8 +50,11 @@ uniform sampler2D shadowMap7;
 
 varying vec3 worldPosition;
 varying vec2 uv;
+// The lights without a map; MATTE: no highlights.
 varying vec3 freeDiffuse;
+#ifndef MATTE
 varying vec3 freeSpecular;
+#endif
 // SHADOWED_LIGHTS given: only that many lights have maps, one each, in the
 // units of their own numbers (SINGLE_MAPS); otherwise any layout of up to
 // four lights' maps.
@@ -52,11 +64,21 @@ varying vec3 freeSpecular;
 #define SHADOWED_LIGHTS 4
 #endif
 varying vec3 shadedDiffuse[SHADOWED_LIGHTS];
+#ifndef MATTE
 varying vec3 shadedSpecular[SHADOWED_LIGHTS];
+#endif
 varying vec4 shadowCoord0;
 varying float fogFactor;
 
 #include "ShadowCommon.glsl"
+
+float ShadowLightDepth(int light)
+{
+    if (light == 0) return LightDepth(worldPosition, shadowLightPosition0, shadowLightAttenuation0);
+    if (light == 1) return LightDepth(worldPosition, shadowLightPosition1, shadowLightAttenuation1);
+    if (light == 2) return LightDepth(worldPosition, shadowLightPosition2, shadowLightAttenuation2);
+    return LightDepth(worldPosition, shadowLightPosition3, shadowLightAttenuation3);
+}
 
 // One matrix per shadow texture unit: the engine sets them one by one.
 mat4 TextureViewProj(int unit)
@@ -131,14 +153,14 @@ float SingleMap(sampler2D map, vec4 p, float depth)
 // holds, so this common case has a program of its own.
 float Shadow(int light, vec4 shadowing, sampler2D map, mat4 viewProj)
 {
-    float depth = LightDepth(worldPosition, lightPosition[light], lightAttenuation[light]);
+    float depth = ShadowLightDepth(light);
     vec4 p = light == 0 ? shadowCoord0 : viewProj * vec4(worldPosition, 1.0);
     return SingleMap(map, p, depth);
 }
 #else
 float Shadow(int light, vec4 shadowing, sampler2D map, mat4 viewProj)
 {
-    float depth = LightDepth(worldPosition, lightPosition[light], lightAttenuation[light]);
+    float depth = ShadowLightDepth(light);
     if (shadowing.y < 1.5 && abs(shadowing.x - float(light)) < 0.5) {
         vec4 p = light == 0 ? shadowCoord0 : viewProj * vec4(worldPosition, 1.0);
         return SingleMap(map, p, depth);
@@ -157,31 +179,43 @@ void main()
     if (alphaReject > 0.0 && texel.a < alphaReject) discard;
 
     vec3 diffuse = freeDiffuse;
+#ifdef MATTE
+    vec3 specular = vec3(0.0);
+#else
     vec3 specular = freeSpecular;
+#endif
     if (lightShadowing0.y > 0.0) {
         float visible = Shadow(0, lightShadowing0, shadowMap0, texViewProj0);
         diffuse += shadedDiffuse[0] * visible;
+#ifndef MATTE
         specular += shadedSpecular[0] * visible;
+#endif
     }
 #if SHADOWED_LIGHTS > 1
     if (lightShadowing1.y > 0.0) {
         float visible = Shadow(1, lightShadowing1, shadowMap1, texViewProj1);
         diffuse += shadedDiffuse[1] * visible;
+#ifndef MATTE
         specular += shadedSpecular[1] * visible;
+#endif
     }
 #endif
 #if SHADOWED_LIGHTS > 2
     if (lightShadowing2.y > 0.0) {
         float visible = Shadow(2, lightShadowing2, shadowMap2, texViewProj2);
         diffuse += shadedDiffuse[2] * visible;
+#ifndef MATTE
         specular += shadedSpecular[2] * visible;
+#endif
     }
 #endif
 #if SHADOWED_LIGHTS > 3
     if (lightShadowing3.y > 0.0) {
         float visible = Shadow(3, lightShadowing3, shadowMap3, texViewProj3);
         diffuse += shadedDiffuse[3] * visible;
+#ifndef MATTE
         specular += shadedSpecular[3] * visible;
+#endif
     }
 #endif
     vec3 colour = texel.rgb * (ambientLight.rgb * surfaceAmbient.rgb + diffuse) + surfaceEmissive.rgb + specular;

@@ -8,33 +8,45 @@ uniform mat4 world;
 uniform mat4 inverseTransposeWorld;
 uniform vec3 cameraPosition;
 uniform float lightCount;
+// LIGHTS: how many light blocks are compiled in (the most the scene can
+// hand one object); MATTE: the surface has no highlight.
+#ifndef LIGHTS
+#define LIGHTS 8
+#endif
+// Every variant declares the same uniforms, whole: the engine lays the
+// parameters of programs compiled from one file out alike.
 uniform vec4 lightPosition[8];
 uniform vec4 lightDirection[8];
 uniform vec4 lightDiffuse[8];
-uniform vec4 lightSpecular[8];
 uniform vec4 lightAttenuation[8];
 uniform vec4 spotParams[8];
+uniform vec4 lightSpecular[8];
+uniform vec4 surfaceSpecular;
+uniform float surfaceShininess;
 uniform vec4 lightShadowing0;
 uniform vec4 lightShadowing1;
 uniform vec4 lightShadowing2;
 uniform vec4 lightShadowing3;
 uniform vec4 surfaceDiffuse;
-uniform vec4 surfaceSpecular;
-uniform float surfaceShininess;
 uniform mat4 texViewProj0;
 uniform vec4 fogParams;
 
 varying vec3 worldPosition;
 varying vec2 uv;
+// The lights without a map.
 varying vec3 freeDiffuse;
+#ifndef MATTE
 varying vec3 freeSpecular;
+#endif
 // How many lights keep their share apart: the fewer, the fewer values the
 // rasteriser interpolates (variants for one light and for four).
 #ifndef SHADOWED_LIGHTS
 #define SHADOWED_LIGHTS 4
 #endif
 varying vec3 shadedDiffuse[SHADOWED_LIGHTS];
+#ifndef MATTE
 varying vec3 shadedSpecular[SHADOWED_LIGHTS];
+#endif
 // Where the vertex falls in the first shadow map, and how clear of fog it
 // is: both vary linearly over a triangle, so the fragments only interpolate.
 varying vec4 shadowCoord0;
@@ -74,16 +86,25 @@ void LightShare(int i, vec3 normal, vec3 toEye, out vec3 diffuse, out vec3 specu
     float lambert = max(dot(normal, toLight), 0.0);
     diffuse = lightDiffuse[i].rgb * surfaceDiffuse.rgb * lambert * attenuation;
     specular = vec3(0.0);
+#ifndef MATTE
     if (surfaceShininess > 0.0 && lambert > 0.0) {
         float highlight = max(dot(normal, normalize(toLight + toEye)), 0.0);
         specular = lightSpecular[i].rgb * surfaceSpecular.rgb * pow(highlight, surfaceShininess) * attenuation;
     }
+#endif
 }
 
-#if SHADOWED_LIGHTS > 1
-#define SHADED(i) shadedDiffuse[i < SHADOWED_LIGHTS ? i : 0] = diffuse; shadedSpecular[i < SHADOWED_LIGHTS ? i : 0] = specular;
+#ifdef MATTE
+#define KEEP_SPECULAR(target, i)
+#define ADD_SPECULAR(target)
 #else
-#define SHADED(i) shadedDiffuse[0] = diffuse; shadedSpecular[0] = specular;
+#define KEEP_SPECULAR(target, i) target[i] = specular;
+#define ADD_SPECULAR(target) target += specular;
+#endif
+#if SHADOWED_LIGHTS > 1
+#define SHADED(i) shadedDiffuse[i < SHADOWED_LIGHTS ? i : 0] = diffuse; KEEP_SPECULAR(shadedSpecular, i < SHADOWED_LIGHTS ? i : 0)
+#else
+#define SHADED(i) shadedDiffuse[0] = diffuse; KEEP_SPECULAR(shadedSpecular, 0)
 #endif
 
 void main()
@@ -97,10 +118,14 @@ void main()
     vec3 toEye = normalize(cameraPosition - worldPosition);
 
     freeDiffuse = vec3(0.0);
+#ifndef MATTE
     freeSpecular = vec3(0.0);
+#endif
     for (int k = 0; k < SHADOWED_LIGHTS; ++k) {
         shadedDiffuse[k] = vec3(0.0);
+#ifndef MATTE
         shadedSpecular[k] = vec3(0.0);
+#endif
     }
     // Written out light by light: with constant indices the shading
     // compiler keeps every array access direct.
@@ -112,8 +137,41 @@ void main()
             SHADED(i) \
         } else { \
             freeDiffuse += diffuse; \
-            freeSpecular += specular; \
+            ADD_SPECULAR(freeSpecular) \
         } \
     }
-    LIGHT(0) LIGHT(1) LIGHT(2) LIGHT(3) LIGHT(4) LIGHT(5) LIGHT(6) LIGHT(7)
+    LIGHT(0)
+#if LIGHTS > 1
+    LIGHT(1)
+#endif
+#if LIGHTS > 2
+    LIGHT(2)
+#endif
+#if LIGHTS > 3
+    LIGHT(3)
+#endif
+#if LIGHTS > 4
+    LIGHT(4)
+#endif
+#if LIGHTS > 5
+    LIGHT(5)
+#endif
+#if LIGHTS > 6
+    LIGHT(6)
+#endif
+#if LIGHTS > 7
+    LIGHT(7)
+#else
+    // Keeps every array whole in the compiled program (a light count never
+    // reaches this), so that its uniforms match their declarations.
+    if (lightCount < -1.0)
+        freeDiffuse += lightPosition[7].xyz + lightDirection[7].xyz + lightDiffuse[7].xyz +
+                       lightAttenuation[7].xyz + spotParams[7].xyz + lightSpecular[7].xyz +
+                       surfaceSpecular.xyz * surfaceShininess;
+#endif
+#ifdef MATTE
+#if LIGHTS > 7
+    if (lightCount < -1.0) freeDiffuse += lightSpecular[7].xyz + surfaceSpecular.xyz * surfaceShininess;
+#endif
+#endif
 }
