@@ -55,6 +55,15 @@ public:
     }
     // True when the shape changed since the last Relight.
     virtual bool ShapeChanged() const { return false; }
+    // False while the cloud still waits for the growth it was seeded with; a
+    // cloud is drawn only once it is grown and lit.
+    virtual bool IsGrown() const { return true; }
+    // One piece of the growth still waiting (a few milliseconds at most); true
+    // when the cloud is grown afterwards.
+    virtual bool GrowTowardReady(RandomNumberGenerator& random) {
+        (void)random;
+        return true;
+    }
 
     // The shared drawing state; null draws nothing (no back-end).
     void SetDrawer(CloudDrawer* d) { drawer = d; }

@@ -233,10 +233,10 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
         cumulusShader = api.LoadShaderFromFile("Shaders/CumulusBillboard.glsl", "");
     }
     if (!cumulusShader || !puffTexture) return;
-    // A flash (lightning inside the cloud) changes the cloud every frame, which
-    // an imposter image cannot follow: the cloud is drawn whole while it lasts,
-    // and a relighting meanwhile stays pending for its imposter.
-    const bool flashing = cloud.GetFlash() > 0.0;
+    // A flash (lightning inside the cloud) or a fade changes the cloud every
+    // frame, which an imposter image cannot follow: the cloud is drawn whole
+    // while it lasts, and a relighting meanwhile stays pending for its imposter.
+    const bool flashing = cloud.GetFlash() > 0.0 || cloud.GetFade() < 1.0;
     const bool relit = cloud.lightingChanged;
     if (!flashing) cloud.lightingChanged = false;
     if (!PrepareCumulus(cloud)) return;

@@ -87,7 +87,9 @@ double MedianMilliseconds(int rounds, const std::function<void()>& work) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "--switch": only the weather switch figures.
+    const bool switchOnly = argc > 1 && std::string(argv[1]) == "--switch";
     DemoBenchScene bench;
     if (chdir(TESSARINE_VIEWER_DIR) != 0) {
         std::cerr << "cannot enter " << TESSARINE_VIEWER_DIR << "\n";
@@ -144,6 +146,7 @@ int main() {
     std::cout << "frame at " << kWidth << "x" << kHeight << " on the demo, 5 rounds against ClearSky\n";
     std::cout << "weather type   ms per frame   ClearSky ms   ratio (median of rounds)   clouds drawn\n";
     for (const char* type : {"Fine1", "Fine2", "Cloudy1", "Cloudy2", "Rain", "Snow", "Storm"}) {
+        if (switchOnly) break;
         std::vector<double> ratios;
         double typeMs = 0.0, clearMs = 0.0;
         int clouds = 0;
@@ -161,6 +164,42 @@ int main() {
                   << (name == "Cloudy1" ? "   goal <= 1.5x" : name == "Storm" ? "   goal <= 2x" : "") << std::endl;
     }
     window->writeContentsToFile(std::string(TESSARINE_BINARY_DIR) + "/weather-frame-storm.png");
+
+    // A switch of weather as the background panel makes it: the switch itself
+    // (what the panel's event costs), then frames until every cloud of the new
+    // weather is grown, lit and shown. The longest of these is the stall a
+    // user sees; the floor is a ClearSky frame of the same run.
+    std::cout << "switch from ClearSky   switch ms   longest frame ms   ClearSky frame ms   ms until ready   frames"
+              << std::endl;
+    for (const char* type : {"Cloudy1", "Storm"}) {
+        std::vector<double> switches, longest, ready, counts;
+        double clearFrame = 0.0;
+        for (int round = 0; round < 3; ++round) {
+            weather("ClearSky");
+            clearFrame += frames() / 3.0;
+            const auto start = Clock::now();
+            settings.backgroundSimulationType = type;
+            ApplyWeather(atmosphere, FindBackgroundSetting(settings.backgroundSettings, type), factory);
+            switches.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            double most = 0.0;
+            int count = 0;
+            while (count < 2000) {
+                const auto frameStart = Clock::now();
+                frame();
+                unsigned char pixel[4];
+                Ogre::PixelBox one(1, 1, 1, Ogre::PF_BYTE_RGBA, pixel);
+                window->copyContentsToMemory(Ogre::Box(0, 0, 1, 1), one, Ogre::RenderTarget::FB_AUTO);
+                most = std::max(most, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+                ++count;
+                if (atmosphere.CloudsReady()) break;
+            }
+            ready.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            longest.push_back(most);
+            counts.push_back(count);
+        }
+        std::cout << type << "   " << Median(switches) << "   " << Median(longest) << "   " << clearFrame << "   "
+                  << Median(ready) << "   " << Median(counts) << std::endl;
+    }
 
     // The storm's CPU side alone: EndFrame without drawing anything.
     std::vector<double> cpu;

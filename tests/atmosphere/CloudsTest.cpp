@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -550,6 +551,70 @@ TEST(CloudLayers, RelightingKeepsToItsBudgetAfterTheFirstFrame) {
     layer->RelightAll(Vector3(0, 1, 0), white);
     layer->UpdateClouds(Vector3(0, 1, 0), white, 5000, 0.016, &random);
     EXPECT_LE(layer->LastRelitCount(), 4);
+    Configuration::Clear();
+}
+
+// Seeding only sizes and places the clouds; their cells, growth and first
+// lighting come in the drawing passes after, each pass stopping at its
+// deadline, and a cloud is drawn from the pass that lit it, fading in. Spread
+// or all at once, the clouds grow the same.
+TEST(CloudLayers, SeedingPlacesCloudsThatGrowAndShowOverTheFramesAfter) {
+    ConfigureCongestus("random-no-overlap");
+    SeededRandom spreadRandom(21), onceRandom(21);
+    std::unique_ptr<CloudLayer> spread = SeededCongestus(5, spreadRandom);
+    std::unique_ptr<CloudLayer> once = SeededCongestus(5, onceRandom);
+    const std::size_t count = spread->GetCloudCount();
+    ASSERT_GT(count, 10u);
+    ASSERT_EQ(once->GetCloudCount(), count);
+    for (const auto& c : spread->GetClouds()) {
+        const auto& cumulus = static_cast<const CumulusCloud&>(*c);
+        EXPECT_FALSE(cumulus.IsGrown());
+        EXPECT_TRUE(cumulus.Particles().empty());
+        EXPECT_EQ(cumulus.PendingSteps(), 5);
+        EXPECT_GT(cumulus.GetExtent().x, cumulus.GridX() * cumulus.CellSize());
+    }
+    EXPECT_EQ(spread->PendingCount(), count);
+    std::vector<SortedDrawable*> drawn;
+    spread->CollectDrawables(drawn);
+    EXPECT_TRUE(drawn.empty()) << "clouds shown before they are grown";
+
+    const Vector3 up(0, 1, 0), white(1, 1, 1);
+    using Clock = CloudLayer::Clock;
+    // A pass whose deadline is already gone does no work.
+    spread->UpdateClouds(up, white, 0, 0.0, &spreadRandom, Clock::now() - std::chrono::milliseconds(1));
+    EXPECT_EQ(spread->PendingCount(), count);
+    int frames = 0;
+    std::size_t shownBefore = 0;
+    while (!spread->IsReady() && frames < 100000) {
+        spread->UpdateClouds(up, white, 16u * frames, 0.016, &spreadRandom, Clock::now() + std::chrono::microseconds(300));
+        ++frames;
+        drawn.clear();
+        spread->CollectDrawables(drawn);
+        ASSERT_GE(drawn.size(), shownBefore);
+        shownBefore = drawn.size();
+        for (SortedDrawable* d : drawn) {
+            const auto* cumulus = static_cast<const CumulusCloud*>(d);
+            ASSERT_TRUE(cumulus->IsGrown());
+            ASSERT_FALSE(cumulus->ShapeChanged()) << "drawn before it was lit";
+        }
+    }
+    ASSERT_TRUE(spread->IsReady());
+    EXPECT_GT(frames, 3) << "the preparation was not spread";
+    // The cloud shown last is still fading in; a second later it is whole.
+    EXPECT_LT(spread->GetClouds().back()->GetFade(), 1.0);
+    for (int i = 0; i < 70; ++i) spread->UpdateClouds(up, white, 100000, 0.016, &spreadRandom, Clock::now());
+    EXPECT_EQ(spread->GetClouds().back()->GetFade(), 1.0);
+
+    // Without a deadline everything is prepared and shown whole in one pass.
+    once->UpdateClouds(up, white, 0, 0.0, &onceRandom);
+    EXPECT_TRUE(once->IsReady());
+    EXPECT_EQ(once->LastRelitCount(), static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& a = static_cast<const CumulusCloud&>(*spread->GetClouds()[i]);
+        const auto& b = static_cast<const CumulusCloud&>(*once->GetClouds()[i]);
+        EXPECT_EQ(a.VisibleCount(), b.VisibleCount()) << i;
+        EXPECT_EQ(b.GetFade(), 1.0);
+    }
     Configuration::Clear();
 }
 
