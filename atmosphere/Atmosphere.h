@@ -95,7 +95,7 @@ public:
     // Prepares every waiting cloud now and lights them all in the next frame:
     // for a host that draws one still image of a new weather.
     void FinishCloudPreparation();
-    // True when every cloud of every layer is grown, lit and shown.
+    // True when every cloud of every layer is grown, lit and shown whole.
     bool CloudsReady() const;
 
     Sky* GetSky() const { return sky.get(); }

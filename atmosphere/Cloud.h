@@ -55,6 +55,10 @@ public:
     }
     // True when the shape changed since the last Relight.
     virtual bool ShapeChanged() const { return false; }
+    // A light inside the cloud (a bolt's) moved: its particles wait for
+    // RelightFlash, which the layer gives them from its relighting budget.
+    virtual bool FlashRelightDue() const { return false; }
+    virtual void RelightFlash() {}
     // False while the cloud still waits for the growth it was seeded with; a
     // cloud is drawn only once it is grown and lit.
     virtual bool IsGrown() const { return true; }

@@ -217,8 +217,11 @@ bool CloudDrawer::PrepareCumulus(CumulusCloud& cloud) {
             const CumulusCloud::Particle& p = cloud.particles[index];
             // A billboard of size sqrt(2) R: it reaches that far from the centre each way.
             const float half = F(p.radius * std::sqrt(2.0));
+            // The second texture coordinate carries the particle's share of the
+            // flash above its corner (0 or 1): corner + 2 x share in 256ths.
+            const float flash = 2.0f * std::round(static_cast<float>(std::clamp(p.flashShare, 0.0, 64.0)) * 256.0f);
             for (const auto& c : corners)
-                vertices.push_back(WelkinVertex{F(p.offset.x), F(p.offset.y), F(p.offset.z), half, c[0], c[1],
+                vertices.push_back(WelkinVertex{F(p.offset.x), F(p.offset.y), F(p.offset.z), half, c[0], c[1] + flash,
                                                 F(p.litColor.x), F(p.litColor.y), F(p.litColor.z), F(p.opacity)});
         }
         cloud.batch->Upload(vertices);

@@ -86,12 +86,6 @@ Vector3 CloudLayer::LightPosition(const Vector3& lightDirection) const {
     return top + lightDirection.Normalized() * std::sqrt(extentX * extentX + extentZ * extentZ);
 }
 
-namespace {
-// A cloud prepared against a deadline fades in over this long, so that the
-// field of a new weather fills in softly rather than cloud by cloud.
-constexpr double kAppearSeconds = 1.0;
-}  // namespace
-
 bool CloudLayer::GrowCloud(std::size_t index, RandomNumberGenerator& random, Clock::time_point deadline) {
     Cloud& cloud = *clouds[index];
     const bool limited = deadline != Clock::time_point::max();
@@ -110,6 +104,13 @@ std::size_t CloudLayer::PendingCount() const {
     std::size_t pending = 0;
     for (std::size_t i = 0; i < clouds.size(); ++i) pending += IsShown(i) ? 0 : 1;
     return pending;
+}
+
+bool CloudLayer::IsReady() const {
+    if (PendingCount() > 0) return false;
+    for (std::size_t i = 0; i < clouds.size(); ++i)
+        if (appear[i] < 1.0) return false;
+    return true;
 }
 
 void CloudLayer::UpdateClouds(const Vector3& lightDirection, const Vector3& lightColor, unsigned int nowMs, double dt,
@@ -166,6 +167,12 @@ void CloudLayer::UpdateClouds(const Vector3& lightDirection, const Vector3& ligh
         if (shown[i] && clouds[i]->ShapeChanged()) relightDue[i] = 1;
     const std::size_t budget = drawnOnce ? static_cast<std::size_t>(std::max(0, relightBudget)) : clouds.size();
     std::size_t done = 0;
+    // A bolt's light inside a cloud first: it lasts only as long as the bolt.
+    for (std::size_t i = 0; i < clouds.size() && done < budget; ++i) {
+        if (!shown[i] || !clouds[i]->FlashRelightDue()) continue;
+        clouds[i]->RelightFlash();
+        ++done;
+    }
     for (std::size_t n = 0; n < clouds.size() && done < budget; ++n) {
         const std::size_t i = (relightCursor + n) % clouds.size();
         if (!shown[i] || !relightDue[i]) continue;

@@ -96,8 +96,10 @@ public:
     void FinishPreparation(RandomNumberGenerator& random);
     // Clouds not yet shown: waiting for their growth or their first lighting.
     std::size_t PendingCount() const;
-    // True when every cloud is grown, lit and shown.
-    bool IsReady() const { return PendingCount() == 0; }
+    // True when every cloud is grown, lit and shown whole (faded in).
+    bool IsReady() const;
+    // How long a cloud prepared against a deadline takes to fade in.
+    static constexpr double kAppearSeconds = 1.0;
     // True when the cloud at index is drawn (grown and lit).
     bool IsShown(std::size_t index) const { return index < shown.size() && shown[index]; }
 

@@ -29,6 +29,9 @@ public:
         double opticalDepth = 0.0;
         Vector3 litColor;        // light that reaches and is scattered, without the phase function
         double variation = 1.0;  // fixed per-particle brightness factor
+        // Share of the cloud's flash that reaches it (1: the whole cloud flashes
+        // alike; a bolt inside the cloud lights the particles near it most).
+        double flashShare = 1.0;
     };
 
     explicit CumulusCloud(const CumulusValues& values);

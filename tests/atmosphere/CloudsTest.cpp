@@ -18,6 +18,7 @@
 #include "atmosphere/CumulusCongestusCloud.h"
 #include "atmosphere/CumulusMediocrisCloud.h"
 #include "atmosphere/LightViewSplatter.h"
+#include "atmosphere/LightningIllumination.h"
 #include "atmosphere/MetaballTexture.h"
 #include "atmosphere/PhaseFunction.h"
 #include "atmosphere/RandomNumberGenerator.h"
@@ -585,7 +586,7 @@ TEST(CloudLayers, SeedingPlacesCloudsThatGrowAndShowOverTheFramesAfter) {
     EXPECT_EQ(spread->PendingCount(), count);
     int frames = 0;
     std::size_t shownBefore = 0;
-    while (!spread->IsReady() && frames < 100000) {
+    while (spread->PendingCount() > 0 && frames < 100000) {
         spread->UpdateClouds(up, white, 16u * frames, 0.016, &spreadRandom, Clock::now() + std::chrono::microseconds(300));
         ++frames;
         drawn.clear();
@@ -598,12 +599,14 @@ TEST(CloudLayers, SeedingPlacesCloudsThatGrowAndShowOverTheFramesAfter) {
             ASSERT_FALSE(cumulus->ShapeChanged()) << "drawn before it was lit";
         }
     }
-    ASSERT_TRUE(spread->IsReady());
+    ASSERT_EQ(spread->PendingCount(), 0u);
     EXPECT_GT(frames, 3) << "the preparation was not spread";
     // The cloud shown last is still fading in; a second later it is whole.
     EXPECT_LT(spread->GetClouds().back()->GetFade(), 1.0);
+    EXPECT_FALSE(spread->IsReady());
     for (int i = 0; i < 70; ++i) spread->UpdateClouds(up, white, 100000, 0.016, &spreadRandom, Clock::now());
     EXPECT_EQ(spread->GetClouds().back()->GetFade(), 1.0);
+    EXPECT_TRUE(spread->IsReady());
 
     // Without a deadline everything is prepared and shown whole in one pass.
     once->UpdateClouds(up, white, 0, 0.0, &onceRandom);
@@ -668,6 +671,76 @@ TEST(CloudImposters, UsedWhenATexelCoversAPixelAndMadeAgainAfterAPixelsTurn) {
     imposter.Force();
     EXPECT_TRUE(imposter.NeedsUpdate(first, pixel));
     EXPECT_EQ(imposter.Target(64), nullptr);
+}
+
+// A bolt lights its cloud from a point of its channel: the light of a source
+// of radiant intensity I falls off as I / d², counted in full sunlight and
+// held at a few times that next to the channel.
+TEST(Lightning, ABoltLightsTheParticlesNearItMostUntilItEnds) {
+    struct Case {
+        double intensity, distance, nearest, share;
+    } cases[] = {{1e10, 5000, 125, 0.4},   {1e10, 10000, 125, 0.1}, {1e10, 1000, 125, 4.0},
+                 {1e6, 50, 125, 0.064},    {1e6, 500, 125, 0.004},  {0, 100, 125, 0.0},
+                 {-1e10, 100, 125, 0.0}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(LightningIllumination::Share(c.intensity, c.distance, c.nearest), c.share, 1e-12) << c.intensity << " at " << c.distance;
+
+    Configuration::Clear();
+    CumulusValues values;
+    values.voxelDimension = 250.0;
+    values.dropletSize = 1e-5;
+    values.dropletsPerCubicCm = 15;
+    values.albedo = 0.95;
+    auto owned = std::make_unique<CumulonimbusCloud>(values);
+    CumulonimbusCloud& cloud = *owned;
+    SeededRandom random(31);
+    cloud.Create(5000.0, 3000.0, 5000.0, random);
+    for (int i = 0; i < cloud.GridX(); ++i)
+        for (int k = 0; k < cloud.GridZ(); ++k)
+            for (int j = 0; j < cloud.GridY(); ++j) cloud.SetCell(i, j, k, CumulusCloud::kCloudBit);
+    std::unique_ptr<CloudLayer> layer = CreateCloudLayer(6);
+    layer->AddCloud(std::move(owned));
+    const Vector3 up(0, 1, 0), white(1, 1, 1);
+    layer->UpdateClouds(up, white, 0, 0.0, &random);  // shown and lit by the sun
+    ASSERT_TRUE(layer->IsShown(0));
+
+    // A bolt from the top of a column off the centre, at full strength.
+    const Vector3 bolt(-1500.0, (cloud.GridY() - 1) * 250.0, 500.0);
+    cloud.SetLightningLight(bolt, white, 1e10);
+    EXPECT_TRUE(cloud.FlashRelightDue());
+    EXPECT_EQ(cloud.GetFlash(), 0.0) << "lit before its particles were";
+    Configuration::Set("cloud-relight-budget", "0");
+    layer->UpdateClouds(up, white, 16, 0.016, &random);
+    EXPECT_TRUE(cloud.FlashRelightDue()) << "relit beyond the budget";
+    Configuration::Set("cloud-relight-budget", "1");
+    layer->UpdateClouds(up, white, 32, 0.016, &random);
+    EXPECT_FALSE(cloud.FlashRelightDue());
+    EXPECT_EQ(layer->LastRelitCount(), 1);
+    EXPECT_DOUBLE_EQ(cloud.GetFlash(), 1.0);
+
+    // Nearer particles get more light, by the inverse square of the distance.
+    const Vector3 light = CumulonimbusCloud::LightPoint(bolt);
+    std::vector<std::pair<double, double>> byDistance;
+    for (const CumulusCloud::Particle& p : cloud.Particles()) byDistance.emplace_back((p.offset - light).Length(), p.flashShare);
+    std::sort(byDistance.begin(), byDistance.end());
+    for (std::size_t n = 1; n < byDistance.size(); ++n) ASSERT_LE(byDistance[n].second, byDistance[n - 1].second);
+    EXPECT_GT(byDistance.front().second, 10.0 * byDistance.back().second);
+    EXPECT_NEAR(byDistance.back().second, 1e10 / (byDistance.back().first * byDistance.back().first) / 1000.0, 1e-12);
+
+    // The flash follows the bolt's strength, and a new bolt waits for its own lighting.
+    cloud.SetLightningLight(bolt, white, 0.5e10);
+    layer->UpdateClouds(up, white, 48, 0.016, &random);
+    EXPECT_DOUBLE_EQ(cloud.GetFlash(), 0.5);
+    EXPECT_FALSE(cloud.FlashRelightDue());
+    cloud.SetLightningLight(Vector3(1500.0, bolt.y, 0.0), white, 1e10);
+    EXPECT_TRUE(cloud.FlashRelightDue());
+    EXPECT_EQ(cloud.GetFlash(), 0.0);
+    // It ends with the bolt, without an afterglow.
+    cloud.SetLightningLight(Vector3(), white, 0.0);
+    layer->UpdateClouds(up, white, 64, 0.016, &random);
+    EXPECT_EQ(cloud.GetFlash(), 0.0);
+    EXPECT_FALSE(cloud.FlashRelightDue());
+    Configuration::Clear();
 }
 
 TEST(CloudLayers, AFlashLightsACloudAndDiesAway) {

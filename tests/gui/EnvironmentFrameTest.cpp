@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,13 @@ protected:
     void LookUp() {
         Ogre::Camera* camera = frame_->document()->camera();
         camera->getParentSceneNode()->pitch(Ogre::Degree(25));
+    }
+    // The clouds of a new weather grow, light and fade in over the frames
+    // after the switch: draws frames until all of them show whole (a minute
+    // of frames at most).
+    void FramesUntilCloudsAreReady(Welkin::Atmosphere& atmosphere, const std::function<void()>& frame = {}) {
+        for (int i = 0; i < 600 && !atmosphere.CloudsReady(); ++i) frame ? frame() : Frames(1);
+        ASSERT_TRUE(atmosphere.CloudsReady()) << "the clouds did not finish growing";
     }
 };
 
@@ -572,6 +580,8 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
     Settings().sunAzimuth = 0;  // the sky's frame is the scene's
     Welkin::Atmosphere::SetConfigOption("lightning-max-discharge-period", "3000");
     Choose("Storm");
+    // The storm clouds grow, and get their lightning, in the frames after the switch.
+    FramesUntilCloudsAreReady(*atmosphere_, [this] { Step(100); });
     Welkin::Atmosphere::SetConfigOption("lightning-max-discharge-period", "20000");
     const std::size_t cells = atmosphere_->GetThunderstormCount();
     ASSERT_GT(cells, 0u) << "the storm has no storm clouds";
@@ -671,9 +681,10 @@ TEST_F(BackgroundPanelTest, CloudsShowAndSurviveAResizeAndADeviceRestore) {
     std::srand(7);
     Choose("Cloudy1");
     Frames(3);
-    GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(ProgramDirectory() + "cloudy1.png");
     Welkin::Atmosphere* atmosphere = frame_->view()->GetAtmosphere();
     ASSERT_NE(atmosphere, nullptr);
+    FramesUntilCloudsAreReady(*atmosphere);
+    GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(ProgramDirectory() + "cloudy1.png");
     const std::size_t clouds = CloudCount(*atmosphere);
     ASSERT_GT(clouds, 10u);
     ASSERT_NE(atmosphere->GetCloudDrawer(), nullptr);
@@ -699,6 +710,7 @@ TEST_F(BackgroundPanelTest, CloudsShowAndSurviveAResizeAndADeviceRestore) {
     Frames(3);
     Welkin::Atmosphere* restored = frame_->view()->GetAtmosphere();
     ASSERT_NE(restored, nullptr);
+    FramesUntilCloudsAreReady(*restored);
     EXPECT_GT(CloudCount(*restored), 10u);
     ASSERT_NE(restored->GetCloudDrawer(), nullptr);
     EXPECT_GT(restored->GetCloudDrawer()->DrawnCloudsThisFrame(), 0);
