@@ -42,6 +42,7 @@
 #include "atmosphere/Snow.h"
 #include "atmosphere/CumulonimbusCloud.h"
 #include "atmosphere/CumulonimbusCloudLayer.h"
+#include "atmosphere/Lightning.h"
 #include "atmosphere/Thunderstorm.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QxApp);
@@ -601,8 +602,14 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
                 if (!cell || std::hypot(b.x - at.x, b.z - at.z) < std::hypot(c.x - at.x, c.z - at.z)) cell = cloud;
             }
     ASSERT_NE(cell, nullptr) << "no storm cloud has a bolt";
-    const Welkin::Vector3 base = cell->GetStormBaseCentre();
-    eye->lookAt(Ogre::Vector3(float(base.x), float(0.4 * base.y), float(base.z)), Ogre::Node::TS_WORLD);
+    // A bolt lights its cloud round the channel's way through it: look where
+    // the cell's bolts light it from, with the channels hanging below.
+    Welkin::Vector3 light;
+    const Welkin::Thunderstorm& storm = *cell->GetThunderstorm();
+    for (int b = 0; b < storm.BoltCount(); ++b)
+        light += cell->GetStormBaseCentre() + Welkin::CumulonimbusCloud::LightPoint(storm.Bolt(b).GetOrigin() - cell->GetStormBaseCentre());
+    light = light * (1.0 / storm.BoltCount());
+    eye->lookAt(Ogre::Vector3(float(light.x), float(0.7 * light.y), float(light.z)), Ogre::Node::TS_WORLD);
     std::vector<int> previous = Step(100);
     long mostLit = 0;
     int mostBolts = 0, cellFlashes = 0;
