@@ -17,6 +17,7 @@
 #include "atmosphere/CumulusCloudLayer.h"
 #include "atmosphere/CumulusCongestusCloud.h"
 #include "atmosphere/CumulusMediocrisCloud.h"
+#include "atmosphere/DeckCloud.h"
 #include "atmosphere/LightViewSplatter.h"
 #include "atmosphere/LightningIllumination.h"
 #include "atmosphere/MetaballTexture.h"
@@ -618,6 +619,65 @@ TEST(CloudLayers, SeedingPlacesCloudsThatGrowAndShowOverTheFramesAfter) {
         EXPECT_EQ(a.VisibleCount(), b.VisibleCount()) << i;
         EXPECT_EQ(b.GetFade(), 1.0);
     }
+    Configuration::Clear();
+}
+
+// A camera inside a stratus or cirrus deck sees the deck's own fog; under a
+// stratus deck its ragged scud thins the fog out over "stratus-scud-thickness".
+TEST(CloudLayers, DecksFogACameraInsideThemAndStratusScudBelow) {
+    Configuration::Clear();
+    Configuration::Set("stratus-fog-red", "0.5");
+    Configuration::Set("stratus-fog-density", "0.04");
+    Configuration::Set("stratus-scud-thickness", "200");
+    Configuration::Set("cirrus-fog-red", "0.9");
+    Configuration::Set("cirrus-fog-green", "0.8");
+    Configuration::Set("cirrus-fog-blue", "0.95");
+    Configuration::Set("cirrus-fog-density", "0.002");
+    CloudSeedContext context;  // no drawer: the decks are made, never drawn
+    std::unique_ptr<CloudLayer> stratus = CreateCloudLayer(3), cirrus = CreateCloudLayer(1);
+    for (CloudLayer* layer : {stratus.get(), cirrus.get()}) {
+        layer->SetBaseAltitude(2000);
+        layer->SetThickness(300);
+        layer->SetBaseWidth(10000);
+        layer->SetBaseLength(10000);
+        ASSERT_TRUE(layer->SeedClouds(context));
+    }
+    struct Case {
+        const CloudLayer* layer;
+        Vector3 camera;
+        bool inside;
+        double density;
+        double red;
+    } cases[] = {
+        {stratus.get(), Vector3(0, 2100, 0), true, 0.04, 0.5},      // in the deck
+        {stratus.get(), Vector3(4000, 2300, -4000), true, 0.04, 0.5},  // its top corner
+        {stratus.get(), Vector3(0, 2000, 0), true, 0.04, 0.5},      // its base
+        {stratus.get(), Vector3(0, 1950, 0), true, 0.03, 0.5},      // a quarter into the scud
+        {stratus.get(), Vector3(0, 1850, 0), true, 0.01, 0.5},      // near the scud's lowest reach
+        {stratus.get(), Vector3(0, 1790, 0), false, 0, 0},          // below the scud
+        {stratus.get(), Vector3(0, 2301, 0), false, 0, 0},          // above the deck
+        {stratus.get(), Vector3(5001, 2100, 0), false, 0, 0},       // beside it
+        {cirrus.get(), Vector3(0, 2150, 0), true, 0.002, 0.9},
+        {cirrus.get(), Vector3(0, 1990, 0), false, 0, 0},           // a cirrus deck has no scud
+        {cirrus.get(), Vector3(0, 2400, 0), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double density = -1.0;
+        Vector3 color;
+        ASSERT_EQ(c.layer->GetFog(c.camera, density, color), c.inside) << c.camera.y;
+        if (!c.inside) continue;
+        EXPECT_NEAR(density, c.density, 1e-12) << c.camera.y;
+        EXPECT_DOUBLE_EQ(color.x, c.red);
+    }
+    double density = 0.0;
+    Vector3 color;
+    ASSERT_TRUE(cirrus->GetFog(Vector3(0, 2150, 0), density, color));
+    EXPECT_EQ(color, Vector3(0.9, 0.8, 0.95));
+    // The cirrus deck takes its ice's extinction for its look.
+    Configuration::Set("cirrus-extinction", "0.7");
+    std::unique_ptr<CloudLayer> other = CreateCloudLayer(1);
+    ASSERT_TRUE(other->SeedClouds(context));
+    EXPECT_EQ(static_cast<const DeckCloud&>(*other->GetClouds()[0]).GetExtinction(), 0.7);
     Configuration::Clear();
 }
 

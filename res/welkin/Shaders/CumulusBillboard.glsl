@@ -13,6 +13,7 @@ uniform vec4 params;          // colour randomness, fade, fog density, flash
 uniform vec4 fogColor;
 uniform vec4 haze;            // density, depth of the haze layer
 uniform vec4 hazeColor;
+uniform vec4 screen;          // pixels per unit of size over clip w; least particle size in pixels
 uniform sampler2D image;
 varying vec2 uv;
 varying vec4 shade;
@@ -45,7 +46,12 @@ void main() {
     uv = vec2(texCoord.x, cornerY);
     vec3 centre = position.xyz;
     vec2 corner = uv * 2.0 - 1.0;
-    vec3 p = centre + (cameraRight.xyz * corner.x + cameraUp.xyz * corner.y) * position.w;
+    // A particle smaller on the screen than the least size is drawn at that
+    // size, its opacity cut by the ratio of the areas.
+    float w = max((modelViewProj * vec4(centre, 1.0)).w, 0.001);
+    float pixels = 2.0 * position.w * screen.x / w;
+    float grow = pixels > 0.0 && pixels < screen.y ? screen.y / pixels : 1.0;
+    vec3 p = centre + (cameraRight.xyz * corner.x + cameraUp.xyz * corner.y) * position.w * grow;
     gl_Position = modelViewProj * vec4(p, 1.0);
 
     vec3 toParticle = centre - eye.xyz;
@@ -69,7 +75,7 @@ void main() {
     // scatters in the rain between the cloud and the eye, so a flash shows
     // even where the fog hides the cloud's own shading.
     vec3 flash = vec3(0.85, 0.85, 1.0) * params.w * flashShare * variation * (0.5 + 0.5 * fog);
-    shade = vec4(mix(fogColor.rgb, rgb, fog) + flash, color.a * variation * params.y);
+    shade = vec4(mix(fogColor.rgb, rgb, fog) + flash, color.a * variation * params.y / (grow * grow));
 }
 #endif
 
