@@ -152,13 +152,18 @@ void CloudLayer::UpdateClouds(const Vector3& lightDirection, const Vector3& ligh
     int firstLit = 0;
     for (std::size_t i = 0; i < clouds.size(); ++i) {
         if (shown[i]) continue;
-        if (!random && !clouds[i]->IsGrown()) continue;
-        if (random && !GrowCloud(i, *random, deadline)) break;
-        if (limited && Clock::now() >= deadline) break;
+        // A cloud that came grown (a deck, a cloud made whole) is lit and
+        // shown at once, as on the layer's first frame.
+        const bool cameGrown = clouds[i]->IsGrown();
+        if (!cameGrown) {
+            if (!random) continue;
+            if (!GrowCloud(i, *random, deadline)) break;
+            if (limited && Clock::now() >= deadline) break;
+        }
         clouds[i]->Relight(lightPosition, litDirection, litColor);
         relightDue[i] = 0;
         shown[i] = 1;
-        appear[i] = limited ? 0.0 : 1.0;
+        appear[i] = limited && !cameGrown ? 0.0 : 1.0;
         clouds[i]->SetFade(fade * appear[i]);
         ++firstLit;
     }
