@@ -169,9 +169,18 @@ int main(int argc, char** argv) {
     // (what the panel's event costs), then frames until every cloud of the new
     // weather is grown, lit and shown. The longest of these is the stall a
     // user sees; the floor is a ClearSky frame of the same run.
-    std::cout << "switch from ClearSky   switch ms   longest frame ms   ClearSky frame ms   ms until ready   frames"
+    // "at once" grows every cloud inside the switch, as seeding did before it
+    // was spread over frames: the same run's floor for the spread switch.
+    // Each weather once first, so that no round pays the process's first
+    // shader compilations and texture loads.
+    weather("Cloudy1");
+    weather("Storm");
+    std::cout << "switch from ClearSky   switch ms   longest of 25+ frames ms   ClearSky frame ms   ms until ready   frames until ready"
               << std::endl;
-    for (const char* type : {"Cloudy1", "Storm"}) {
+    for (const char* type : {"Cloudy1", "Storm", "Cloudy1 at once", "Storm at once"}) {
+        const std::string name = type;
+        const bool atOnce = name.find("at once") != std::string::npos;
+        type = name.substr(0, name.find(' ')) == "Storm" ? "Storm" : "Cloudy1";
         std::vector<double> switches, longest, ready, counts;
         double clearFrame = 0.0;
         for (int round = 0; round < 3; ++round) {
@@ -180,9 +189,13 @@ int main(int argc, char** argv) {
             const auto start = Clock::now();
             settings.backgroundSimulationType = type;
             ApplyWeather(atmosphere, FindBackgroundSetting(settings.backgroundSettings, type), factory);
+            if (atOnce) atmosphere.FinishCloudPreparation();
             switches.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            double most = 0.0;
-            int count = 0;
+            // The longest frame over at least 25 frames either way: the first
+            // frames after clouds show also draw them whole until their
+            // imposters are made (one a frame).
+            double most = 0.0, untilReady = 0.0;
+            int count = 0, readyCount = 0;
             while (count < 2000) {
                 const auto frameStart = Clock::now();
                 frame();
@@ -191,13 +204,17 @@ int main(int argc, char** argv) {
                 window->copyContentsToMemory(Ogre::Box(0, 0, 1, 1), one, Ogre::RenderTarget::FB_AUTO);
                 most = std::max(most, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
                 ++count;
-                if (atmosphere.CloudsReady()) break;
+                if (readyCount == 0 && atmosphere.CloudsReady()) {
+                    readyCount = count;
+                    untilReady = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                }
+                if (readyCount > 0 && count >= 25) break;
             }
-            ready.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            ready.push_back(untilReady);
             longest.push_back(most);
-            counts.push_back(count);
+            counts.push_back(readyCount);
         }
-        std::cout << type << "   " << Median(switches) << "   " << Median(longest) << "   " << clearFrame << "   "
+        std::cout << name << "   " << Median(switches) << "   " << Median(longest) << "   " << clearFrame << "   "
                   << Median(ready) << "   " << Median(counts) << std::endl;
     }
 
