@@ -397,6 +397,18 @@ void Atmosphere::UpdateWeather(double elapsed, unsigned now) {
     conditions.SetLightningDischarging(discharging);
 }
 
+void Atmosphere::FinishCloudPreparation() {
+    if (randomNumberGenerator)
+        for (auto& entry : conditions.GetCloudLayers()) entry.second->FinishPreparation(*randomNumberGenerator);
+    prepareAllClouds = true;
+}
+
+bool Atmosphere::CloudsReady() const {
+    for (const auto& entry : conditions.GetCloudLayers())
+        if (entry.second->IsEnabled() && !entry.second->IsReady()) return false;
+    return true;
+}
+
 std::vector<SortedDrawable*> Atmosphere::PrepareSortedDrawables(unsigned int now) {
     const Vector3 camera = GetCameraPosition();
     std::vector<SortedDrawable*> order;
@@ -404,10 +416,21 @@ std::vector<SortedDrawable*> Atmosphere::PrepareSortedDrawables(unsigned int now
         ProfileSection section("Update clouds");
         const Vector3 lightDirection = sky ? sky->GetDominantLightDirection() : basis.Up();
         const Vector3 lightColor = sky ? sky->GetDirectLightColor() : Vector3(1, 1, 1);
+        // The time slice for preparing new clouds, shared by every layer.
+        const auto started = std::chrono::steady_clock::now();
+        double sliceMs = kMinimumPreparationMs;
+        if (hadCloudUpdate)
+            sliceMs = std::clamp(0.1 * std::chrono::duration<double, std::milli>(started - lastCloudUpdate).count(),
+                                 kMinimumPreparationMs, kMaximumPreparationMs);
+        lastCloudUpdate = started;
+        hadCloudUpdate = true;
+        const auto deadline = prepareAllClouds ? CloudLayer::Clock::time_point::max()
+                                               : started + std::chrono::microseconds(static_cast<long>(sliceMs * 1000.0));
+        prepareAllClouds = false;
         for (auto& entry : conditions.GetCloudLayers()) {
             CloudLayer& layer = *entry.second;
             layer.WrapAround(camera);
-            layer.UpdateClouds(lightDirection, lightColor, now, lastElapsedSeconds, randomNumberGenerator.get());
+            layer.UpdateClouds(lightDirection, lightColor, now, lastElapsedSeconds, randomNumberGenerator.get(), deadline);
             layer.CollectDrawables(order);
         }
         if (cloudDrawer) {

@@ -5,6 +5,7 @@
 #include "atmosphere/FrameRateMeter.h"
 #include "atmosphere/Vector3.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,17 @@ public:
     const Vector3& GetColorAtTop() const { return colorAtTop; }
     void ForceRelight() { forceRelight = true; }
     bool RelightPending() const { return forceRelight; }
+    // Clouds seeded into the layers are prepared (grown, lit) over the frames
+    // that follow, a time slice per frame: a tenth of the last frame's wall
+    // time, kept between these bounds. A new weather thus never stalls a
+    // frame for long and fills in within about ten frames on a slow machine.
+    static constexpr double kMinimumPreparationMs = 4.0;
+    static constexpr double kMaximumPreparationMs = 20.0;
+    // Prepares every waiting cloud now and lights them all in the next frame:
+    // for a host that draws one still image of a new weather.
+    void FinishCloudPreparation();
+    // True when every cloud of every layer is grown, lit and shown whole.
+    bool CloudsReady() const;
 
     Sky* GetSky() const { return sky.get(); }
     Ephemeris* GetEphemeris() const { return ephemeris.get(); }
@@ -182,6 +194,9 @@ private:
     bool hadEndFrame = false;
     double lastElapsedSeconds = 0.0;
     bool forceRelight = true;
+    bool prepareAllClouds = false;
+    std::chrono::steady_clock::time_point lastCloudUpdate;
+    bool hadCloudUpdate = false;
     double cameraMatrix[16] = {};
     double projectionMatrix[16] = {};
     bool cameraSet = false;

@@ -16,10 +16,17 @@ bool CirrusCloudLayer::SeedClouds(const CloudSeedContext& context) {
     double albedo = 0.9;
     Configuration::Get("cirrus-albedo", albedo);
     deck->SetLightShare(albedo);
+    double extinction = 0.2;
+    Configuration::Get("cirrus-extinction", extinction);
+    deck->SetExtinction(extinction);
     deck->SetEdgeFalloff(4.0);
     deck->SetTileSize(20000.0);
     AddDeck(std::move(deck), context);
     return true;
+}
+
+bool CirrusCloudLayer::GetFog(const Vector3& camera, double& fogDensity, Vector3& color) const {
+    return DeckFog(camera, "cirrus", Vector3(0.9, 0.9, 0.95), 0.001, 0.0, fogDensity, color);
 }
 
 }  // namespace Welkin

@@ -55,6 +55,19 @@ public:
     }
     // True when the shape changed since the last Relight.
     virtual bool ShapeChanged() const { return false; }
+    // A light inside the cloud (a bolt's) moved: its particles wait for
+    // RelightFlash, which the layer gives them from its relighting budget.
+    virtual bool FlashRelightDue() const { return false; }
+    virtual void RelightFlash() {}
+    // False while the cloud still waits for the growth it was seeded with; a
+    // cloud is drawn only once it is grown and lit.
+    virtual bool IsGrown() const { return true; }
+    // One piece of the growth still waiting (a few milliseconds at most); true
+    // when the cloud is grown afterwards.
+    virtual bool GrowTowardReady(RandomNumberGenerator& random) {
+        (void)random;
+        return true;
+    }
 
     // The shared drawing state; null draws nothing (no back-end).
     void SetDrawer(CloudDrawer* d) { drawer = d; }

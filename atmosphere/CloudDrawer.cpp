@@ -47,6 +47,8 @@ CloudDrawer::CloudDrawer(const BackendApi& a, const Basis& b, const std::string&
     if (Configuration::Get("cumulus-sorting-threshold-angle", degrees))
         sortingThresholdCosine = std::cos(degrees * 0.017453292519943295);
     Configuration::Get("cumulus-recompile-budget", recompileBudget);
+    Configuration::Get("billboard-world-to-screen-threshold", billboardThreshold);
+    billboardThreshold = std::max(0.0, billboardThreshold);
     textureDimension = std::clamp(textureDimension, 4, 1024);
     Configuration::Get("disable-imposters", impostersDisabled);
     Configuration::Get("imposter-texture-dimension", imposterDimension);
@@ -103,6 +105,8 @@ void CloudDrawer::BeginFrame(const Frame& f) {
     // The host may switch it at any time (the viewer does after initialising).
     offscreen = false;
     Configuration::Get("render-offscreen", offscreen);
+    stratusShader = true;
+    Configuration::Get("enable-stratus-shader", stratusShader);
     Configuration::Get("offscreen-dimension", offscreenDimension);
     offscreenDimension = std::clamp(offscreenDimension, 16, 4096);
 }
@@ -217,8 +221,11 @@ bool CloudDrawer::PrepareCumulus(CumulusCloud& cloud) {
             const CumulusCloud::Particle& p = cloud.particles[index];
             // A billboard of size sqrt(2) R: it reaches that far from the centre each way.
             const float half = F(p.radius * std::sqrt(2.0));
+            // The second texture coordinate carries the particle's share of the
+            // flash above its corner (0 or 1): corner + 2 x share in 256ths.
+            const float flash = 2.0f * std::round(static_cast<float>(std::clamp(p.flashShare, 0.0, 64.0)) * 256.0f);
             for (const auto& c : corners)
-                vertices.push_back(WelkinVertex{F(p.offset.x), F(p.offset.y), F(p.offset.z), half, c[0], c[1],
+                vertices.push_back(WelkinVertex{F(p.offset.x), F(p.offset.y), F(p.offset.z), half, c[0], c[1] + flash,
                                                 F(p.litColor.x), F(p.litColor.y), F(p.litColor.z), F(p.opacity)});
         }
         cloud.batch->Upload(vertices);
@@ -249,7 +256,10 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
         double mvp[16];
         ModelViewProjection(cloud.GetBasePosition(), mvp);
         // Screen axes in the host frame: the columns of the row-vector rotation.
-        DrawParticles(cloud, mvp, Vector3(rotation[0], rotation[4], rotation[8]), Vector3(rotation[1], rotation[5], rotation[9]));
+        int viewport[4] = {0, 0, 0, 0};
+        const double height = api.GetViewport(viewport) && viewport[3] > 0 ? viewport[3] : 0.0;
+        DrawParticles(cloud, mvp, Vector3(rotation[0], rotation[4], rotation[8]), Vector3(rotation[1], rotation[5], rotation[9]),
+                      cloud.GetFade(), std::fabs(frame.projection[5]) * height / 2.0);
         api.UnbindShader(cumulusShader);
         drawnParticles += cloud.batch->QuadCount();
         ++drawnClouds;
@@ -257,7 +267,8 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
     api.PopAllState();
 }
 
-void CloudDrawer::DrawParticles(CumulusCloud& cloud, const double mvp[16], const Vector3& right, const Vector3& up) {
+void CloudDrawer::DrawParticles(CumulusCloud& cloud, const double mvp[16], const Vector3& right, const Vector3& up,
+                                double fade, double pixelsPerUnit) {
     api.SetConstantMatrix4(cumulusShader, "modelViewProj", mvp);
     auto vec4 = [this](const char* name, double a, double b, double c, double d) {
         const float v[4] = {F(a), F(b), F(c), F(d)};
@@ -272,10 +283,11 @@ void CloudDrawer::DrawParticles(CumulusCloud& cloud, const double mvp[16], const
     const Vector3 a = frame.ambientColor * ambientScattering;
     vec4("ambient", a.x, a.y, a.z, 1);
     vec4("phase", phase.kind, phase.g1, phase.g2, phase.f);
-    vec4("params", colorRandomness, cloud.GetFade(), frame.fogDensity, cloud.GetFlash());
+    vec4("params", colorRandomness, fade, frame.fogDensity, cloud.GetFlash());
     vec4("fogColor", frame.fogColor.x, frame.fogColor.y, frame.fogColor.z, 1);
     vec4("haze", frame.hazeDensity, frame.hazeDepth, 0, 0);
     vec4("hazeColor", frame.hazeColor.x, frame.hazeColor.y, frame.hazeColor.z, 1);
+    vec4("screen", pixelsPerUnit, billboardThreshold, 0, 0);
     api.EnableTexture(puffTexture, 0);
     // The shaders give colour weighted by coverage: right over the frame and
     // over a transparent image (offscreen, imposters) alike.
@@ -386,7 +398,8 @@ void CloudDrawer::MakeImposterImage(CumulusCloud& cloud, double radius, double d
         const float clear[4] = {0, 0, 0, 0};
         api.ClearScreen(clear);
         if (api.BindShader(cumulusShader)) {
-            DrawParticles(cloud, mvp, right, up);
+            // The image holds the whole cloud: its fade is the imposter's tint.
+            DrawParticles(cloud, mvp, right, up, 1.0, s * imposterDimension / 2.0);
             api.UnbindShader(cumulusShader);
             cloud.imposter->Updated(toCamera);
             ++impostersMade;
@@ -444,9 +457,12 @@ void CloudDrawer::DrawDeck(DeckCloud& deck) {
             const float v[4] = {F(a), F(b), F(c), F(d)};
             api.SetConstantVector4(deckShader, name, v);
         };
-        vec4("deck", std::max(size.x / 2.0, 1.0), std::max(size.z / 2.0, 1.0), deck.GetEdgeFalloff(), 0);
+        vec4("deck", std::max(size.x / 2.0, 1.0), std::max(size.z / 2.0, 1.0), deck.GetEdgeFalloff(), deck.GetExtinction());
         const Vector3 offset = centre - origin;
-        vec4("shape", offset.x, offset.z, deck.GetShading(), deck.GetDensity());
+        // "enable-stratus-shader" off: a stratus deck is drawn plain, its
+        // texture as it is, without the deck's coverage threshold and shading.
+        const int shading = deck.GetShading() == DeckCloud::kStratus && !stratusShader ? 2 : deck.GetShading();
+        vec4("shape", offset.x, offset.z, shading, deck.GetDensity());
         vec4("look", deck.GetBrightness(), deck.GetContrast(), deck.GetFade(), frame.fogDensity);
         const Vector3 up = basis.Up();
         const double sunHeight = std::max(0.0, frame.lightDirection.Normalized().Dot(up));

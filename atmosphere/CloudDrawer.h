@@ -90,7 +90,10 @@ private:
     void* Texture(const std::string& file);
     // The particles with the current shader bound: `modelViewProj` (column
     // vectors) for offsets from the cloud's base, billboards along right and up.
-    void DrawParticles(CumulusCloud& cloud, const double modelViewProj[16], const Vector3& right, const Vector3& up);
+    // pixelsPerUnit: pixels of the image per unit of size over the clip w
+    // (half the image's height times the projection's y scale).
+    void DrawParticles(CumulusCloud& cloud, const double modelViewProj[16], const Vector3& right, const Vector3& up,
+                       double fade, double pixelsPerUnit);
     // Tries the cloud's imposter; true when the cloud was drawn by it.
     bool DrawByImposter(CumulusCloud& cloud, bool relit);
     void MakeImposterImage(CumulusCloud& cloud, double radius, double distance, const Vector3& toCamera);
@@ -110,6 +113,11 @@ private:
     double colorRandomness = 0.1;
     double sortingThresholdCosine = -2.0;
     int recompileBudget = 1;
+    // "billboard-world-to-screen-threshold": the least a particle measures on
+    // the screen, in pixels; one that would be smaller is drawn that size with
+    // its opacity cut by the areas' ratio, so that far clouds keep their
+    // light without particles dropping between pixels.
+    double billboardThreshold = 0.5;
     int recompilesLeft = 1;
     int textureDimension = 64;
 
@@ -124,6 +132,7 @@ private:
     int impostersDrawn = 0, impostersMade = 0;
 
     bool offscreen = false;
+    bool stratusShader = true;  // "enable-stratus-shader", read every frame
     int offscreenDimension = 512;
     void* target = nullptr;
     int targetWidth = 0, targetHeight = 0;

@@ -86,22 +86,52 @@ Vector3 CloudLayer::LightPosition(const Vector3& lightDirection) const {
     return top + lightDirection.Normalized() * std::sqrt(extentX * extentX + extentZ * extentZ);
 }
 
+bool CloudLayer::GrowCloud(std::size_t index, RandomNumberGenerator& random, Clock::time_point deadline) {
+    Cloud& cloud = *clouds[index];
+    const bool limited = deadline != Clock::time_point::max();
+    while (!cloud.IsGrown()) {
+        if (limited && Clock::now() >= deadline) return false;
+        if (cloud.GrowTowardReady(random)) CloudGrown(index, random);
+    }
+    return true;
+}
+
+void CloudLayer::FinishPreparation(RandomNumberGenerator& random) {
+    for (std::size_t i = 0; i < clouds.size(); ++i) GrowCloud(i, random, Clock::time_point::max());
+}
+
+std::size_t CloudLayer::PendingCount() const {
+    std::size_t pending = 0;
+    for (std::size_t i = 0; i < clouds.size(); ++i) pending += IsShown(i) ? 0 : 1;
+    return pending;
+}
+
+bool CloudLayer::IsReady() const {
+    if (PendingCount() > 0) return false;
+    for (std::size_t i = 0; i < clouds.size(); ++i)
+        if (appear[i] < 1.0) return false;
+    return true;
+}
+
 void CloudLayer::UpdateClouds(const Vector3& lightDirection, const Vector3& lightColor, unsigned int nowMs, double dt,
-                              RandomNumberGenerator* random) {
+                              RandomNumberGenerator* random, Clock::time_point deadline) {
     lastRelit = 0;
     if (!enabled) return;
+    relightDue.resize(clouds.size(), 1);
+    shown.resize(clouds.size(), 0);
+    appear.resize(clouds.size(), 1.0);
     const double fade = fadeFactor * opacityFactor;
-    for (auto& cloud : clouds) {
-        cloud->SetFade(fade);
-        cloud->DecayFlash(dt);
+    for (std::size_t i = 0; i < clouds.size(); ++i) {
+        if (shown[i] && appear[i] < 1.0) appear[i] = std::min(1.0, appear[i] + std::max(0.0, dt) / kAppearSeconds);
+        clouds[i]->SetFade(fade * appear[i]);
+        clouds[i]->DecayFlash(dt);
     }
     Configuration::Get("cloud-relight-budget", relightBudget);
     Configuration::Get("disable-cloud-growth", growthDisabled);
     if (!growthDisabled && random)
-        for (auto& cloud : clouds)
-            cloud->Grow(nowMs, *random);
+        for (std::size_t i = 0; i < clouds.size(); ++i)
+            if (shown[i]) clouds[i]->Grow(nowMs, *random);
 
-    relightDue.resize(clouds.size(), 1);
     // A light that turned by more than about half a degree or changed its colour
     // by a few per cent calls for fresh lighting everywhere.
     const Vector3 l = lightDirection.Normalized();
@@ -112,46 +142,88 @@ void CloudLayer::UpdateClouds(const Vector3& lightDirection, const Vector3& ligh
         litDirection = l;
         litColor = lightColor;
     }
-    for (std::size_t i = 0; i < clouds.size(); ++i)
-        if (clouds[i]->ShapeChanged()) relightDue[i] = 1;
     const Vector3 lightPosition = LightPosition(l);
+
+    // The preparation of clouds seeded with their growth to come, in order,
+    // until the deadline; each is lit as soon as it is grown. Its first
+    // lighting is part of its preparation, outside the relighting budget (as
+    // the layer's first drawn frame lights every cloud).
+    const bool limited = deadline != Clock::time_point::max();
+    int firstLit = 0;
+    for (std::size_t i = 0; i < clouds.size(); ++i) {
+        if (shown[i]) continue;
+        // A cloud that came grown (a deck, a cloud made whole) is lit and
+        // shown at once, as on the layer's first frame.
+        const bool cameGrown = clouds[i]->IsGrown();
+        if (!cameGrown) {
+            if (!random) continue;
+            if (!GrowCloud(i, *random, deadline)) break;
+            if (limited && Clock::now() >= deadline) break;
+        }
+        clouds[i]->Relight(lightPosition, litDirection, litColor);
+        relightDue[i] = 0;
+        shown[i] = 1;
+        appear[i] = limited && !cameGrown ? 0.0 : 1.0;
+        clouds[i]->SetFade(fade * appear[i]);
+        ++firstLit;
+    }
+
+    for (std::size_t i = 0; i < clouds.size(); ++i)
+        if (shown[i] && clouds[i]->ShapeChanged()) relightDue[i] = 1;
     const std::size_t budget = drawnOnce ? static_cast<std::size_t>(std::max(0, relightBudget)) : clouds.size();
     std::size_t done = 0;
+    // A bolt's light inside a cloud first: it lasts only as long as the bolt.
+    for (std::size_t i = 0; i < clouds.size() && done < budget; ++i) {
+        if (!shown[i] || !clouds[i]->FlashRelightDue()) continue;
+        clouds[i]->RelightFlash();
+        ++done;
+    }
     for (std::size_t n = 0; n < clouds.size() && done < budget; ++n) {
         const std::size_t i = (relightCursor + n) % clouds.size();
-        if (!relightDue[i]) continue;
+        if (!shown[i] || !relightDue[i]) continue;
         clouds[i]->Relight(lightPosition, litDirection, litColor);
         relightDue[i] = 0;
         ++done;
         if (done == budget) relightCursor = (i + 1) % clouds.size();
     }
-    lastRelit = static_cast<int>(done);
+    lastRelit = firstLit + static_cast<int>(done);
     drawnOnce = true;
 }
 
 void CloudLayer::RelightAll(const Vector3& lightDirection, const Vector3& lightColor) {
     const Vector3 l = lightDirection.Normalized();
     const Vector3 lightPosition = LightPosition(l);
-    for (auto& cloud : clouds) cloud->Relight(lightPosition, l, lightColor);
+    shown.resize(clouds.size(), 0);
+    relightDue.resize(clouds.size(), 1);
+    for (std::size_t i = 0; i < clouds.size(); ++i) {
+        if (!shown[i]) continue;  // lit when its preparation ends
+        clouds[i]->Relight(lightPosition, l, lightColor);
+        relightDue[i] = 0;
+    }
     litDirection = l;
     litColor = lightColor;
-    relightDue.assign(clouds.size(), 0);
 }
 
 void CloudLayer::CollectDrawables(std::vector<SortedDrawable*>& out) const {
     if (!enabled) return;
-    for (const auto& cloud : clouds) out.push_back(cloud.get());
+    for (std::size_t i = 0; i < clouds.size(); ++i)
+        if (IsShown(i)) out.push_back(clouds[i].get());
 }
 
 void CloudLayer::AddCloud(std::unique_ptr<Cloud> cloud) {
     if (!cloud) return;
     clouds.push_back(std::move(cloud));
-    relightDue.push_back(1);
+    relightDue.resize(clouds.size(), 1);
+    shown.resize(clouds.size(), 0);
+    appear.resize(clouds.size(), 1.0);
+    relightDue.back() = 1;
 }
 
 void CloudLayer::RemoveAllClouds() {
     clouds.clear();
     relightDue.clear();
+    shown.clear();
+    appear.clear();
     relightCursor = 0;
 }
 

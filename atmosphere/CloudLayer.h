@@ -3,6 +3,7 @@
 #include "atmosphere/Cloud.h"
 #include "atmosphere/Vector3.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,16 +75,33 @@ public:
     // Where the light is for the clouds of this layer: the top of the layer's
     // centre plus the layer's diagonal along the direction toward the light.
     Vector3 LightPosition(const Vector3& lightDirection) const;
+    using Clock = std::chrono::steady_clock;
     // The drawing pass's share of the frame: fade handed to the clouds, growth
     // steps when due, and at most "cloud-relight-budget" clouds relit (all of
     // them on the first drawn frame, and those whose shape or light changed
     // first). dt in seconds.
+    //
+    // Clouds seeded with their growth still to come are prepared here until
+    // the deadline: built, grown their initial steps, and lit once, one piece
+    // of work after another; each is drawn from the frame it is lit, fading
+    // in over a second when it was prepared against a deadline. Without a
+    // deadline everything waiting is prepared now.
     virtual void UpdateClouds(const Vector3& lightDirection, const Vector3& lightColor, unsigned int nowMs, double dt,
-                              RandomNumberGenerator* random);
-    // The relighting pass: every cloud now, nothing drawn.
+                              RandomNumberGenerator* random, Clock::time_point deadline = Clock::time_point::max());
+    // The relighting pass: every cloud shown now, nothing drawn.
     void RelightAll(const Vector3& lightDirection, const Vector3& lightColor);
-    // Relit clouds in the last UpdateClouds.
+    // Relit clouds in the last UpdateClouds (their first lighting included).
     int LastRelitCount() const { return lastRelit; }
+    // Grows every cloud still waiting now (each is lit at the next drawing pass).
+    void FinishPreparation(RandomNumberGenerator& random);
+    // Clouds not yet shown: waiting for their growth or their first lighting.
+    std::size_t PendingCount() const;
+    // True when every cloud is grown, lit and shown whole (faded in).
+    bool IsReady() const;
+    // How long a cloud prepared against a deadline takes to fade in.
+    static constexpr double kAppearSeconds = 1.0;
+    // True when the cloud at index is drawn (grown and lit).
+    bool IsShown(std::size_t index) const { return index < shown.size() && shown[index]; }
 
     // The clouds to draw this frame (none while disabled).
     void CollectDrawables(std::vector<SortedDrawable*>& out) const;
@@ -105,6 +123,11 @@ public:
     bool RestoreState(const std::string& path);
 
 protected:
+    // A cloud finished its growth: the kind makes what hangs on its shape.
+    virtual void CloudGrown(std::size_t index, RandomNumberGenerator& random) { (void)index, (void)random; }
+    // Grows cloud i until it is grown or the deadline passes; true when grown.
+    bool GrowCloud(std::size_t index, RandomNumberGenerator& random, Clock::time_point deadline);
+
     double fadeFactor = 1.0;
     double opacityFactor = 1.0;
     unsigned int fadeDurationMs = 0;
@@ -128,6 +151,8 @@ protected:
     Vector3 litColor;
     bool drawnOnce = false;
     std::vector<char> relightDue;
+    std::vector<char> shown;      // grown and lit: drawn
+    std::vector<double> appear;   // fading in after the preparation, 0 ... 1
     std::size_t relightCursor = 0;
     int relightBudget = 1000;
     bool growthDisabled = true;

@@ -1,6 +1,7 @@
 #include "atmosphere/CumulonimbusCloud.h"
 
 #include "atmosphere/Configuration.h"
+#include "atmosphere/LightningIllumination.h"
 #include "atmosphere/RandomNumberGenerator.h"
 #include "atmosphere/Thunderstorm.h"
 
@@ -44,15 +45,37 @@ void CumulonimbusCloud::GetLightningOrigins(std::vector<Vector3>& offsets) const
         if (p.offset.y >= highest - values.voxelDimension) offsets.push_back(p.offset);
 }
 
-void CumulonimbusCloud::SetLightningLight(const Vector3&, const Vector3&, double intensity) {
-    // The stroke lights the whole cloud from inside; 1 is about full sunlight.
+void CumulonimbusCloud::SetLightningLight(const Vector3& offset, const Vector3&, double intensity) {
     lightningLevel = std::max(0.0, intensity) / peakLight;
-    flash = std::max(flash, lightningLevel);
+    if (lightningLevel <= 0.0) {
+        // The light ends with the bolt.
+        if (flashLit || flashRelightDue) flash = 0.0;
+        flashLit = flashRelightDue = false;
+        return;
+    }
+    const Vector3 at = LightPoint(offset);
+    if (!flashLit || at != flashPoint) {
+        flashPoint = at;
+        flashLit = false;
+        flashRelightDue = true;
+    }
+    flash = flashLit ? lightningLevel : 0.0;
+}
+
+void CumulonimbusCloud::RelightFlash() {
+    flashRelightDue = false;
+    // The channel never lies closer to a particle's centre than about half a cell.
+    const double nearest = 0.5 * values.voxelDimension;
+    for (Particle& particle : particles)
+        particle.flashShare = LightningIllumination::Share(peakLight, (particle.offset - flashPoint).Length(), nearest);
+    flashLit = true;
+    flash = lightningLevel;
+    batchStale = true;
 }
 
 void CumulonimbusCloud::DecayFlash(double dt) {
     CumulusCloud::DecayFlash(dt);
-    flash = std::max(flash, lightningLevel);
+    if (lightningLevel > 0.0) flash = flashLit ? lightningLevel : 0.0;
 }
 
 void CumulonimbusCloud::SetDrift(const Vector3& velocity) {

@@ -36,6 +36,16 @@ public:
     // The flash of the discharging bolt, 1 at "lightning-light" (0 without one).
     double GetLightningLevel() const { return lightningLevel; }
     void DecayFlash(double dt) override;
+    // A discharging bolt lights the particles from a point of its channel
+    // inside the cloud, each by the inverse square of its distance
+    // (LightningIllumination), rather than the whole cloud alike. A new bolt
+    // waits for its relighting (from the layer's budget) before it lights
+    // anything; the light ends with the bolt.
+    bool FlashRelightDue() const override { return flashRelightDue; }
+    void RelightFlash() override;
+    // Where the bolt's light stands, relative to the base centre: the middle of
+    // the channel's way down through the cloud from where it starts.
+    static Vector3 LightPoint(const Vector3& boltOffset) { return Vector3(boltOffset.x, boltOffset.y / 2.0, boltOffset.z); }
 
 protected:
     void StartState(RandomNumberGenerator& random) override;
@@ -48,6 +58,9 @@ private:
     double anvilHeight = 0.85, shaftConstriction = 0.4;
     double peakLight = 1e10;
     double lightningLevel = 0.0;
+    Vector3 flashPoint;           // where the particles' shares were lit from
+    bool flashLit = false;        // shares made for the present bolt
+    bool flashRelightDue = false;
     std::unique_ptr<Thunderstorm> storm;
 };
 

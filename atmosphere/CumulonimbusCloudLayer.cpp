@@ -3,6 +3,7 @@
 #include "atmosphere/CumulonimbusCloud.h"
 #include "atmosphere/CloudSeedContext.h"
 #include "atmosphere/Configuration.h"
+#include "atmosphere/RandomNumberGenerator.h"
 
 namespace Welkin {
 
@@ -15,13 +16,15 @@ CumulonimbusCloudLayer::CumulonimbusCloudLayer() : CumulusCloudLayer("cumulonimb
 }
 
 bool CumulonimbusCloudLayer::SeedClouds(const CloudSeedContext& context) {
-    const std::size_t before = clouds.size();
-    const bool seeded = CumulusCloudLayer::SeedClouds(context);
-    // The new clouds have their shape now: their storms can find where bolts start.
-    if (context.atmosphere && context.random)
-        for (std::size_t i = before; i < clouds.size(); ++i)
-            if (CumulonimbusCloud* cloud = GetCumulonimbusCloud(i)) cloud->PrepareStorm(context.atmosphere, *context.random);
-    return seeded;
+    // The storms are made when each cloud has grown its shape: its bolts
+    // start at the tops of its columns.
+    stormAtmosphere = context.atmosphere;
+    return CumulusCloudLayer::SeedClouds(context);
+}
+
+void CumulonimbusCloudLayer::CloudGrown(std::size_t index, RandomNumberGenerator& random) {
+    if (!stormAtmosphere) return;
+    if (CumulonimbusCloud* cloud = GetCumulonimbusCloud(index)) cloud->PrepareStorm(stormAtmosphere, random);
 }
 
 CumulonimbusCloud* CumulonimbusCloudLayer::GetCumulonimbusCloud(std::size_t index) const {

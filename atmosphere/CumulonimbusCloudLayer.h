@@ -4,6 +4,7 @@
 
 namespace Welkin {
 
+class Atmosphere;
 class CumulonimbusCloud;
 
 // Thunderstorm clouds, configured by the keys "cumulonimbus-...". Every cloud
@@ -32,6 +33,8 @@ public:
 
 protected:
     std::unique_ptr<CumulusCloud> MakeCloud() const override;
+    // A grown storm cloud gets its lightning and virga from its shape.
+    void CloudGrown(std::size_t index, RandomNumberGenerator& random) override;
 
 private:
     double virgaHeight = 1.3;
@@ -39,6 +42,7 @@ private:
     std::string rainTexture = "none";
     bool illuminateFromLightning = true;
     double lightningLight = 1e10;
+    Atmosphere* stormAtmosphere = nullptr;  // of the last seeding; null: no storms
 };
 
 }  // namespace Welkin

@@ -47,10 +47,38 @@ void CumulusCloud::SetParticleOptics(Particle& particle) const {
 }
 
 void CumulusCloud::Create(double width, double height, double depth, RandomNumberGenerator& random) {
+    Plan(width, height, depth);
+    Build(random);
+}
+
+void CumulusCloud::Plan(double width, double height, double depth) {
     const double v = values.voxelDimension;
     nx = v > 0.0 ? std::max(0, static_cast<int>(width / v)) : 0;
     ny = v > 0.0 ? std::max(0, static_cast<int>(height / v)) : 0;
     nz = v > 0.0 ? std::max(0, static_cast<int>(depth / v)) : 0;
+    cells.clear();
+    weights.clear();
+    particles.clear();
+    built = false;
+    pendingSteps = 0;
+    ComputeExtent();
+    if (drift.SquaredLength() > 0.0) SetDrift(drift);  // the lean widens the footprint
+    shapeChanged = true;
+    sorted = false;
+}
+
+bool CumulusCloud::GrowTowardReady(RandomNumberGenerator& random) {
+    if (!built) {
+        Build(random);
+    } else if (pendingSteps > 0) {
+        Step(0, random);
+        --pendingSteps;
+    }
+    return IsGrown();
+}
+
+void CumulusCloud::Build(RandomNumberGenerator& random) {
+    const double v = values.voxelDimension;
     const std::size_t count = static_cast<std::size_t>(nx) * ny * nz;
     cells.assign(count, 0);
     weights.assign(count, 0.0);
@@ -68,7 +96,10 @@ void CumulusCloud::Create(double width, double height, double depth, RandomNumbe
                 SetParticleOptics(p);
             }
     StartState(random);
+    built = true;
     ComputeExtent();
+    // A drift given while only planned leans the particles now.
+    if (drift.SquaredLength() > 0.0) SetDrift(drift);
     shapeChanged = true;
     sorted = false;
 }
@@ -115,11 +146,14 @@ bool CumulusCloud::StepIfDue(unsigned int nowMs, RandomNumberGenerator& random) 
 }
 
 void CumulusCloud::ApplyDrift(double updraftSpeed) {
-    if (!(updraftSpeed > 0.0) || cells.empty()) return;
+    if (!(updraftSpeed > 0.0)) return;
+    // A cloud read from spheres keeps its shape; a planned one has no particles yet.
+    if (cells.empty() && (built || !particles.empty())) return;
     const double v = values.voxelDimension;
-    for (int i = 0; i < nx; ++i)
-        for (int k = 0; k < nz; ++k)
-            for (int j = 1; j < ny; ++j) particles[Index(i, j, k)].offset += drift * (j * v / updraftSpeed);
+    if (!cells.empty())
+        for (int i = 0; i < nx; ++i)
+            for (int k = 0; k < nz; ++k)
+                for (int j = 1; j < ny; ++j) particles[Index(i, j, k)].offset += drift * (j * v / updraftSpeed);
     ComputeExtent();
     // The lean widens the cloud's footprint.
     const double lean = (ny > 1 ? (ny - 1) * v / updraftSpeed : 0.0);
@@ -243,6 +277,8 @@ bool CumulusCloud::ReadSphereFile(std::FILE* file) {
     }
     particles = std::move(read);
     cells.clear();
+    built = true;
+    pendingSteps = 0;
     weights.clear();
     nx = ny = nz = 0;
     extent = hi - lo + Vector3(2 * lastRadius, 2 * lastRadius, 2 * lastRadius);

@@ -29,6 +29,9 @@ public:
         double opticalDepth = 0.0;
         Vector3 litColor;        // light that reaches and is scattered, without the phase function
         double variation = 1.0;  // fixed per-particle brightness factor
+        // Share of the cloud's flash that reaches it (1: the whole cloud flashes
+        // alike; a bolt inside the cloud lights the particles near it most).
+        double flashShare = 1.0;
     };
 
     explicit CumulusCloud(const CumulusValues& values);
@@ -36,7 +39,27 @@ public:
 
     // Builds the grid for a cloud of width (x), height (up) and depth (z) in
     // metres with one particle per cell, and sets the kind's start state.
+    // The same as Plan followed by Build.
     void Create(double width, double height, double depth, RandomNumberGenerator& random);
+    // Sizes the grid and the cloud's extent (with the lean of its drift) for
+    // the distributor, and makes nothing else: the cells and particles wait
+    // for Build.
+    void Plan(double width, double height, double depth);
+    // Makes the planned cells and particles and sets the kind's start state.
+    void Build(RandomNumberGenerator& random);
+    bool IsBuilt() const { return built; }
+
+    // Preparation spread over frames: a cloud seeded with deferred growth is
+    // built and takes its initial growth steps one piece of work at a time.
+    void DeferGrowth(int steps) {
+        pendingSteps = steps > 0 ? steps : 0;
+        built = false;
+    }
+    int PendingSteps() const { return pendingSteps; }
+    bool IsGrown() const override { return built && pendingSteps == 0; }
+    // One piece of the preparation (the build, or one initial step); true when
+    // the cloud is grown afterwards.
+    bool GrowTowardReady(RandomNumberGenerator& random) override;
     // One growth step of the automaton; remembers timeMs as its last step.
     void Step(unsigned int timeMs, RandomNumberGenerator& random);
     // A step when more than one step interval passed since the last one.
@@ -115,6 +138,8 @@ protected:
     std::vector<double> weights;
     unsigned int stepIntervalMs = 0;
     unsigned int lastStepMs = 0;
+    bool built = true;
+    int pendingSteps = 0;
     Vector3 drift;
     bool shapeChanged = true;
     bool quickLighting = false;

@@ -106,11 +106,14 @@ bool CumulusCloudLayer::SeedClouds(const CloudSeedContext& context) {
                 continue;
             }
         }
+        // Seeding only sizes and places a cloud: its cells, particles and
+        // initial growth steps come in the drawing passes that follow
+        // (UpdateClouds), a few milliseconds' worth per frame.
         std::unique_ptr<CumulusCloud> cloud = MakeCloud();
-        cloud->Create(width, height, depth, random);
+        cloud->Plan(width, height, depth);
         cloud->SetDrift(context.windVelocity);
         if (!distributor->Place(*cloud, random)) continue;
-        for (int step = 0; step < values.initialEvolve; ++step) cloud->Step(0, random);
+        cloud->DeferGrowth(values.initialEvolve);
         cloud->SetDrawer(context.drawer);
         AddCloud(std::move(cloud));
     }

@@ -34,6 +34,12 @@ public:
     // deck scatters ("stratus-light-transmission", "cirrus-albedo").
     void SetLightShare(double share) { lightShare = share; }
     double GetLightShare() const { return lightShare; }
+    // Cirrus: optical depth of the thickest ice seen straight up; the deck's
+    // opacity is 1 - exp(-depth) along the slanted line of sight, so that a
+    // thin deck overhead thickens toward the horizon. 0: the opacity is the
+    // texture's own (cirrocumulus).
+    void SetExtinction(double e) { extinction = std::max(0.0, e); }
+    double GetExtinction() const { return extinction; }
     // Metres of sky one repeat of the texture covers.
     void SetTileSize(double metres) { tileSize = metres; }
     double GetTileSize() const { return tileSize; }
@@ -67,6 +73,7 @@ private:
     double brightness = 1.0, contrast = 1.0, edgeFalloff = 4.0;
     double tileSize = 6000.0;
     double lightShare = 0.3;
+    double extinction = 0.0;
     Vector3 textureOrigin;
     std::unique_ptr<QuadBatch> batch;
     double builtTile = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "atmosphere/CloudLayer.h"
 
@@ -14,6 +15,14 @@ class DeckCloud;
 class DeckCloudLayer : public CloudLayer {
 public:
     void WrapAround(const Vector3& camera) override;
+
+    // The fog of a camera inside the deck: "<prefix>-fog-red", "-green",
+    // "-blue" and "-density" (defaults given) between the deck's base and its
+    // top. Below the base the deck's ragged underside (scud) reaches down
+    // `scudThickness` metres: there the fog thins out toward the scud's
+    // lowest reach. False outside the deck's footprint or height.
+    bool DeckFog(const Vector3& camera, const std::string& prefix, const Vector3& defaultColor, double defaultDensity,
+                 double scudThickness, double& density, Vector3& color) const;
 
 protected:
     // Places the seeded deck at the layer and adds it.

@@ -34,19 +34,9 @@ bool StratusCloudLayer::SeedClouds(const CloudSeedContext& context) {
 }
 
 bool StratusCloudLayer::GetFog(const Vector3& camera, double& fogDensity, Vector3& color) const {
-    if (!enabled || clouds.empty()) return false;
-    const Vector3& size = clouds.front()->GetExtent();
-    const Vector3& centre = clouds.front()->GetBasePosition();
-    if (camera.y < baseAltitude || camera.y > baseAltitude + thickness) return false;
-    if (std::abs(camera.x - centre.x) > size.x / 2.0 || std::abs(camera.z - centre.z) > size.z / 2.0) return false;
-    double r = 0.7, g = 0.7, b = 0.72, d = 0.04;
-    Configuration::Get("stratus-fog-red", r);
-    Configuration::Get("stratus-fog-green", g);
-    Configuration::Get("stratus-fog-blue", b);
-    Configuration::Get("stratus-fog-density", d);
-    fogDensity = d;
-    color = Vector3(r, g, b);
-    return true;
+    double scud = 100.0;
+    Configuration::Get("stratus-scud-thickness", scud);
+    return DeckFog(camera, "stratus", Vector3(0.7, 0.7, 0.72), 0.04, scud, fogDensity, color);
 }
 
 }  // namespace Welkin

@@ -6,7 +6,8 @@ namespace Welkin {
 
 // A layer holding one stratus deck. An infinite layer's deck ("stratus-deck-
 // width" by "stratus-deck-height") follows the camera; a finite one covers
-// the layer. A camera inside the deck sees the deck's fog.
+// the layer. A camera inside the deck, or in the ragged scud
+// ("stratus-scud-thickness") under it, sees the deck's fog.
 class StratusCloudLayer : public DeckCloudLayer {
 public:
     using CloudLayer::SeedClouds;

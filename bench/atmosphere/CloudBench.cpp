@@ -7,8 +7,9 @@
 //   BM_CloudUpdateAndSortCpu/<type>  the CPU of the clouds per frame while the
 //       camera turns and walks: wind, wrapping, fading, relighting within the
 //       budget, the back-to-front sort and the particles' re-sort and batches.
-//   BM_SeedLayer/<kind>  seeding one layer of a weather recipe (kind 8 "Fine2",
-//       7 "Cloudy1", 6 "Storm"), without drawing.
+//   BM_SeedLayer/<kind>/<grow>  seeding one layer of a weather recipe (kind 8
+//       "Fine2", 7 "Cloudy1", 6 "Storm"), without drawing; grow 1 adds every
+//       cloud's build and initial growth, which the frames after a switch share.
 #include "OffscreenGlContext.h"
 #include "SkyImageRenderer.h"
 
@@ -116,10 +117,14 @@ void BM_CloudUpdateAndSortCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_CloudUpdateAndSortCpu)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// grow 0: seeding alone (sizes and places, what a weather switch pays at
+// once); 1: seeding and every cloud's build and initial growth (what the
+// frames after it share out, and what seeding cost when it did all at once).
 void BM_SeedLayer(benchmark::State& state) {
     Fixture& f = Shared();
     if (!f.ready) return state.SkipWithError("no GL");  // the configuration comes with the engine
     const int kind = static_cast<int>(state.range(0));
+    const bool grow = state.range(1) != 0;
     Welkin::DefaultRandomNumberGenerator random;
     std::size_t clouds = 0, particles = 0;
     for (auto _ : state) {
@@ -133,6 +138,7 @@ void BM_SeedLayer(benchmark::State& state) {
         context.random = &random;
         context.windVelocity = Welkin::Vector3(5, 0, 0);
         layer->SeedClouds(context);
+        if (grow) layer->FinishPreparation(random);
         clouds = layer->GetCloudCount();
         particles = 0;
         for (const auto& c : layer->GetClouds())
@@ -141,7 +147,7 @@ void BM_SeedLayer(benchmark::State& state) {
     state.counters["clouds"] = static_cast<double>(clouds);
     state.counters["visible particles"] = static_cast<double>(particles);
 }
-BENCHMARK(BM_SeedLayer)->Arg(8)->Arg(7)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SeedLayer)->ArgsProduct({{8, 7, 6}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -87,7 +87,9 @@ double MedianMilliseconds(int rounds, const std::function<void()>& work) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "--switch": only the weather switch figures.
+    const bool switchOnly = argc > 1 && std::string(argv[1]) == "--switch";
     DemoBenchScene bench;
     if (chdir(TESSARINE_VIEWER_DIR) != 0) {
         std::cerr << "cannot enter " << TESSARINE_VIEWER_DIR << "\n";
@@ -144,6 +146,7 @@ int main() {
     std::cout << "frame at " << kWidth << "x" << kHeight << " on the demo, 5 rounds against ClearSky\n";
     std::cout << "weather type   ms per frame   ClearSky ms   ratio (median of rounds)   clouds drawn\n";
     for (const char* type : {"Fine1", "Fine2", "Cloudy1", "Cloudy2", "Rain", "Snow", "Storm"}) {
+        if (switchOnly) break;
         std::vector<double> ratios;
         double typeMs = 0.0, clearMs = 0.0;
         int clouds = 0;
@@ -161,6 +164,59 @@ int main() {
                   << (name == "Cloudy1" ? "   goal <= 1.5x" : name == "Storm" ? "   goal <= 2x" : "") << std::endl;
     }
     window->writeContentsToFile(std::string(TESSARINE_BINARY_DIR) + "/weather-frame-storm.png");
+
+    // A switch of weather as the background panel makes it: the switch itself
+    // (what the panel's event costs), then frames until every cloud of the new
+    // weather is grown, lit and shown. The longest of these is the stall a
+    // user sees; the floor is a ClearSky frame of the same run.
+    // "at once" grows every cloud inside the switch, as seeding did before it
+    // was spread over frames: the same run's floor for the spread switch.
+    // Each weather once first, so that no round pays the process's first
+    // shader compilations and texture loads.
+    weather("Cloudy1");
+    weather("Storm");
+    std::cout << "switch from ClearSky   switch ms   longest of 25+ frames ms   ClearSky frame ms   ms until ready   frames until ready"
+              << std::endl;
+    for (const char* type : {"Cloudy1", "Storm", "Cloudy1 at once", "Storm at once"}) {
+        const std::string name = type;
+        const bool atOnce = name.find("at once") != std::string::npos;
+        type = name.substr(0, name.find(' ')) == "Storm" ? "Storm" : "Cloudy1";
+        std::vector<double> switches, longest, ready, counts;
+        double clearFrame = 0.0;
+        for (int round = 0; round < 3; ++round) {
+            weather("ClearSky");
+            clearFrame += frames() / 3.0;
+            const auto start = Clock::now();
+            settings.backgroundSimulationType = type;
+            ApplyWeather(atmosphere, FindBackgroundSetting(settings.backgroundSettings, type), factory);
+            if (atOnce) atmosphere.FinishCloudPreparation();
+            switches.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            // The longest frame over at least 25 frames either way: the first
+            // frames after clouds show also draw them whole until their
+            // imposters are made (one a frame).
+            double most = 0.0, untilReady = 0.0;
+            int count = 0, readyCount = 0;
+            while (count < 2000) {
+                const auto frameStart = Clock::now();
+                frame();
+                unsigned char pixel[4];
+                Ogre::PixelBox one(1, 1, 1, Ogre::PF_BYTE_RGBA, pixel);
+                window->copyContentsToMemory(Ogre::Box(0, 0, 1, 1), one, Ogre::RenderTarget::FB_AUTO);
+                most = std::max(most, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+                ++count;
+                if (readyCount == 0 && atmosphere.CloudsReady()) {
+                    readyCount = count;
+                    untilReady = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                }
+                if (readyCount > 0 && count >= 25) break;
+            }
+            ready.push_back(untilReady);
+            longest.push_back(most);
+            counts.push_back(readyCount);
+        }
+        std::cout << name << "   " << Median(switches) << "   " << Median(longest) << "   " << clearFrame << "   "
+                  << Median(ready) << "   " << Median(counts) << std::endl;
+    }
 
     // The storm's CPU side alone: EndFrame without drawing anything.
     std::vector<double> cpu;

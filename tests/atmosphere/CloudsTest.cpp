@@ -17,7 +17,9 @@
 #include "atmosphere/CumulusCloudLayer.h"
 #include "atmosphere/CumulusCongestusCloud.h"
 #include "atmosphere/CumulusMediocrisCloud.h"
+#include "atmosphere/DeckCloud.h"
 #include "atmosphere/LightViewSplatter.h"
+#include "atmosphere/LightningIllumination.h"
 #include "atmosphere/MetaballTexture.h"
 #include "atmosphere/PhaseFunction.h"
 #include "atmosphere/RandomNumberGenerator.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -553,6 +556,131 @@ TEST(CloudLayers, RelightingKeepsToItsBudgetAfterTheFirstFrame) {
     Configuration::Clear();
 }
 
+// Seeding only sizes and places the clouds; their cells, growth and first
+// lighting come in the drawing passes after, each pass stopping at its
+// deadline, and a cloud is drawn from the pass that lit it, fading in. Spread
+// or all at once, the clouds grow the same.
+TEST(CloudLayers, SeedingPlacesCloudsThatGrowAndShowOverTheFramesAfter) {
+    ConfigureCongestus("random-no-overlap");
+    SeededRandom spreadRandom(21), onceRandom(21);
+    std::unique_ptr<CloudLayer> spread = SeededCongestus(5, spreadRandom);
+    std::unique_ptr<CloudLayer> once = SeededCongestus(5, onceRandom);
+    const std::size_t count = spread->GetCloudCount();
+    ASSERT_GT(count, 10u);
+    ASSERT_EQ(once->GetCloudCount(), count);
+    for (const auto& c : spread->GetClouds()) {
+        const auto& cumulus = static_cast<const CumulusCloud&>(*c);
+        EXPECT_FALSE(cumulus.IsGrown());
+        EXPECT_TRUE(cumulus.Particles().empty());
+        EXPECT_EQ(cumulus.PendingSteps(), 5);
+        EXPECT_GT(cumulus.GetExtent().x, cumulus.GridX() * cumulus.CellSize());
+    }
+    EXPECT_EQ(spread->PendingCount(), count);
+    std::vector<SortedDrawable*> drawn;
+    spread->CollectDrawables(drawn);
+    EXPECT_TRUE(drawn.empty()) << "clouds shown before they are grown";
+
+    const Vector3 up(0, 1, 0), white(1, 1, 1);
+    using Clock = CloudLayer::Clock;
+    // A pass whose deadline is already gone does no work.
+    spread->UpdateClouds(up, white, 0, 0.0, &spreadRandom, Clock::now() - std::chrono::milliseconds(1));
+    EXPECT_EQ(spread->PendingCount(), count);
+    int frames = 0;
+    std::size_t shownBefore = 0;
+    while (spread->PendingCount() > 0 && frames < 100000) {
+        spread->UpdateClouds(up, white, 16u * frames, 0.016, &spreadRandom, Clock::now() + std::chrono::microseconds(300));
+        ++frames;
+        drawn.clear();
+        spread->CollectDrawables(drawn);
+        ASSERT_GE(drawn.size(), shownBefore);
+        shownBefore = drawn.size();
+        for (SortedDrawable* d : drawn) {
+            const auto* cumulus = static_cast<const CumulusCloud*>(d);
+            ASSERT_TRUE(cumulus->IsGrown());
+            ASSERT_FALSE(cumulus->ShapeChanged()) << "drawn before it was lit";
+        }
+    }
+    ASSERT_EQ(spread->PendingCount(), 0u);
+    EXPECT_GT(frames, 3) << "the preparation was not spread";
+    // The cloud shown last is still fading in; a second later it is whole.
+    EXPECT_LT(spread->GetClouds().back()->GetFade(), 1.0);
+    EXPECT_FALSE(spread->IsReady());
+    for (int i = 0; i < 70; ++i) spread->UpdateClouds(up, white, 100000, 0.016, &spreadRandom, Clock::now());
+    EXPECT_EQ(spread->GetClouds().back()->GetFade(), 1.0);
+    EXPECT_TRUE(spread->IsReady());
+
+    // Without a deadline everything is prepared and shown whole in one pass.
+    once->UpdateClouds(up, white, 0, 0.0, &onceRandom);
+    EXPECT_TRUE(once->IsReady());
+    EXPECT_EQ(once->LastRelitCount(), static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& a = static_cast<const CumulusCloud&>(*spread->GetClouds()[i]);
+        const auto& b = static_cast<const CumulusCloud&>(*once->GetClouds()[i]);
+        EXPECT_EQ(a.VisibleCount(), b.VisibleCount()) << i;
+        EXPECT_EQ(b.GetFade(), 1.0);
+    }
+    Configuration::Clear();
+}
+
+// A camera inside a stratus or cirrus deck sees the deck's own fog; under a
+// stratus deck its ragged scud thins the fog out over "stratus-scud-thickness".
+TEST(CloudLayers, DecksFogACameraInsideThemAndStratusScudBelow) {
+    Configuration::Clear();
+    Configuration::Set("stratus-fog-red", "0.5");
+    Configuration::Set("stratus-fog-density", "0.04");
+    Configuration::Set("stratus-scud-thickness", "200");
+    Configuration::Set("cirrus-fog-red", "0.9");
+    Configuration::Set("cirrus-fog-green", "0.8");
+    Configuration::Set("cirrus-fog-blue", "0.95");
+    Configuration::Set("cirrus-fog-density", "0.002");
+    CloudSeedContext context;  // no drawer: the decks are made, never drawn
+    std::unique_ptr<CloudLayer> stratus = CreateCloudLayer(3), cirrus = CreateCloudLayer(1);
+    for (CloudLayer* layer : {stratus.get(), cirrus.get()}) {
+        layer->SetBaseAltitude(2000);
+        layer->SetThickness(300);
+        layer->SetBaseWidth(10000);
+        layer->SetBaseLength(10000);
+        ASSERT_TRUE(layer->SeedClouds(context));
+    }
+    struct Case {
+        const CloudLayer* layer;
+        Vector3 camera;
+        bool inside;
+        double density;
+        double red;
+    } cases[] = {
+        {stratus.get(), Vector3(0, 2100, 0), true, 0.04, 0.5},      // in the deck
+        {stratus.get(), Vector3(4000, 2300, -4000), true, 0.04, 0.5},  // its top corner
+        {stratus.get(), Vector3(0, 2000, 0), true, 0.04, 0.5},      // its base
+        {stratus.get(), Vector3(0, 1950, 0), true, 0.03, 0.5},      // a quarter into the scud
+        {stratus.get(), Vector3(0, 1850, 0), true, 0.01, 0.5},      // near the scud's lowest reach
+        {stratus.get(), Vector3(0, 1790, 0), false, 0, 0},          // below the scud
+        {stratus.get(), Vector3(0, 2301, 0), false, 0, 0},          // above the deck
+        {stratus.get(), Vector3(5001, 2100, 0), false, 0, 0},       // beside it
+        {cirrus.get(), Vector3(0, 2150, 0), true, 0.002, 0.9},
+        {cirrus.get(), Vector3(0, 1990, 0), false, 0, 0},           // a cirrus deck has no scud
+        {cirrus.get(), Vector3(0, 2400, 0), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double density = -1.0;
+        Vector3 color;
+        ASSERT_EQ(c.layer->GetFog(c.camera, density, color), c.inside) << c.camera.y;
+        if (!c.inside) continue;
+        EXPECT_NEAR(density, c.density, 1e-12) << c.camera.y;
+        EXPECT_DOUBLE_EQ(color.x, c.red);
+    }
+    double density = 0.0;
+    Vector3 color;
+    ASSERT_TRUE(cirrus->GetFog(Vector3(0, 2150, 0), density, color));
+    EXPECT_EQ(color, Vector3(0.9, 0.8, 0.95));
+    // The cirrus deck takes its ice's extinction for its look.
+    Configuration::Set("cirrus-extinction", "0.7");
+    std::unique_ptr<CloudLayer> other = CreateCloudLayer(1);
+    ASSERT_TRUE(other->SeedClouds(context));
+    EXPECT_EQ(static_cast<const DeckCloud&>(*other->GetClouds()[0]).GetExtinction(), 0.7);
+    Configuration::Clear();
+}
+
 TEST(CloudLayers, ExportWritesOneSphereFilePerCloudAndStateRoundTrips) {
     SeededRandom random(15);
     ConfigureCongestus("random-no-overlap");
@@ -603,6 +731,76 @@ TEST(CloudImposters, UsedWhenATexelCoversAPixelAndMadeAgainAfterAPixelsTurn) {
     imposter.Force();
     EXPECT_TRUE(imposter.NeedsUpdate(first, pixel));
     EXPECT_EQ(imposter.Target(64), nullptr);
+}
+
+// A bolt lights its cloud from a point of its channel: the light of a source
+// of radiant intensity I falls off as I / d², counted in full sunlight and
+// held at a few times that next to the channel.
+TEST(Lightning, ABoltLightsTheParticlesNearItMostUntilItEnds) {
+    struct Case {
+        double intensity, distance, nearest, share;
+    } cases[] = {{1e10, 5000, 125, 0.4},   {1e10, 10000, 125, 0.1}, {1e10, 1000, 125, 4.0},
+                 {1e6, 50, 125, 0.064},    {1e6, 500, 125, 0.004},  {0, 100, 125, 0.0},
+                 {-1e10, 100, 125, 0.0}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(LightningIllumination::Share(c.intensity, c.distance, c.nearest), c.share, 1e-12) << c.intensity << " at " << c.distance;
+
+    Configuration::Clear();
+    CumulusValues values;
+    values.voxelDimension = 250.0;
+    values.dropletSize = 1e-5;
+    values.dropletsPerCubicCm = 15;
+    values.albedo = 0.95;
+    auto owned = std::make_unique<CumulonimbusCloud>(values);
+    CumulonimbusCloud& cloud = *owned;
+    SeededRandom random(31);
+    cloud.Create(5000.0, 3000.0, 5000.0, random);
+    for (int i = 0; i < cloud.GridX(); ++i)
+        for (int k = 0; k < cloud.GridZ(); ++k)
+            for (int j = 0; j < cloud.GridY(); ++j) cloud.SetCell(i, j, k, CumulusCloud::kCloudBit);
+    std::unique_ptr<CloudLayer> layer = CreateCloudLayer(6);
+    layer->AddCloud(std::move(owned));
+    const Vector3 up(0, 1, 0), white(1, 1, 1);
+    layer->UpdateClouds(up, white, 0, 0.0, &random);  // shown and lit by the sun
+    ASSERT_TRUE(layer->IsShown(0));
+
+    // A bolt from the top of a column off the centre, at full strength.
+    const Vector3 bolt(-1500.0, (cloud.GridY() - 1) * 250.0, 500.0);
+    cloud.SetLightningLight(bolt, white, 1e10);
+    EXPECT_TRUE(cloud.FlashRelightDue());
+    EXPECT_EQ(cloud.GetFlash(), 0.0) << "lit before its particles were";
+    Configuration::Set("cloud-relight-budget", "0");
+    layer->UpdateClouds(up, white, 16, 0.016, &random);
+    EXPECT_TRUE(cloud.FlashRelightDue()) << "relit beyond the budget";
+    Configuration::Set("cloud-relight-budget", "1");
+    layer->UpdateClouds(up, white, 32, 0.016, &random);
+    EXPECT_FALSE(cloud.FlashRelightDue());
+    EXPECT_EQ(layer->LastRelitCount(), 1);
+    EXPECT_DOUBLE_EQ(cloud.GetFlash(), 1.0);
+
+    // Nearer particles get more light, by the inverse square of the distance.
+    const Vector3 light = CumulonimbusCloud::LightPoint(bolt);
+    std::vector<std::pair<double, double>> byDistance;
+    for (const CumulusCloud::Particle& p : cloud.Particles()) byDistance.emplace_back((p.offset - light).Length(), p.flashShare);
+    std::sort(byDistance.begin(), byDistance.end());
+    for (std::size_t n = 1; n < byDistance.size(); ++n) ASSERT_LE(byDistance[n].second, byDistance[n - 1].second);
+    EXPECT_GT(byDistance.front().second, 10.0 * byDistance.back().second);
+    EXPECT_NEAR(byDistance.back().second, 1e10 / (byDistance.back().first * byDistance.back().first) / 1000.0, 1e-12);
+
+    // The flash follows the bolt's strength, and a new bolt waits for its own lighting.
+    cloud.SetLightningLight(bolt, white, 0.5e10);
+    layer->UpdateClouds(up, white, 48, 0.016, &random);
+    EXPECT_DOUBLE_EQ(cloud.GetFlash(), 0.5);
+    EXPECT_FALSE(cloud.FlashRelightDue());
+    cloud.SetLightningLight(Vector3(1500.0, bolt.y, 0.0), white, 1e10);
+    EXPECT_TRUE(cloud.FlashRelightDue());
+    EXPECT_EQ(cloud.GetFlash(), 0.0);
+    // It ends with the bolt, without an afterglow.
+    cloud.SetLightningLight(Vector3(), white, 0.0);
+    layer->UpdateClouds(up, white, 64, 0.016, &random);
+    EXPECT_EQ(cloud.GetFlash(), 0.0);
+    EXPECT_FALSE(cloud.FlashRelightDue());
+    Configuration::Clear();
 }
 
 TEST(CloudLayers, AFlashLightsACloudAndDiesAway) {

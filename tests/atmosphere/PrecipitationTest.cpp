@@ -522,6 +522,10 @@ TEST_F(PrecipitationFrameTest, CumulonimbusCloudsKeepTheirLightningAndFlashUntil
     layer->SetDensity(0.85);
     ASSERT_TRUE(layer->SeedClouds(a));
     const std::size_t clouds = layer->GetCloudCount();
+    // Seeding only places the clouds; each storm comes when its cloud has grown.
+    EXPECT_EQ(a.GetThunderstormCount(), 0u);
+    ASSERT_NE(Atmosphere::GetRandomNumberGenerator(), nullptr);
+    layer->FinishPreparation(*Atmosphere::GetRandomNumberGenerator());
     EXPECT_EQ(a.GetThunderstormCount(), clouds) << "every cloud is prepared with its storm";
     int bolts = 0;
     std::vector<CumulonimbusCloud*> storms;

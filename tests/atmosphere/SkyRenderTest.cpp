@@ -889,6 +889,66 @@ TEST_F(SkyRenderTest, CumulusIsBrighterOnTheSunsSide) {
     EXPECT_GT(right / nRight, left / nLeft + 0.05) << "east " << right / nRight << ", west " << left / nLeft;
 }
 
+// "enable-stratus-shader" off draws the stratus deck plain: still a deck over
+// the sky, but another look; on again, the shaded deck comes back.
+TEST_F(SkyRenderTest, StratusDeckIsDrawnPlainWhenItsShaderIsSwitchedOff) {
+    Time(12, 0);
+    View(180, 25);
+    options.overcast = 0.0;
+    options.weather = "ClearSky";
+    Render();
+    const std::vector<unsigned char> clear = pixels;
+    auto difference = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        double sum = 0.0;
+        const std::size_t n = static_cast<std::size_t>(kWidth) * (kHeight / 2) * 4;
+        for (std::size_t i = 0; i < n; ++i)
+            if (i % 4 != 3) sum += std::abs(a[i] - b[i]) / 255.0;
+        return sum / (n * 3 / 4);
+    };
+    std::string error;
+    options.weather = "Cloudy2";
+    Render();
+    const std::vector<unsigned char> shaded = pixels;
+    SkyImageRenderer::WritePng(OutputImage("stratus-shaded.png"), kWidth, kHeight, pixels, error);
+    Welkin::Atmosphere::SetConfigOption("enable-stratus-shader", "no");
+    Render();
+    const std::vector<unsigned char> plain = pixels;
+    SkyImageRenderer::WritePng(OutputImage("stratus-plain.png"), kWidth, kHeight, pixels, error);
+    Welkin::Atmosphere::SetConfigOption("enable-stratus-shader", "yes");
+    Render();
+    EXPECT_GT(difference(plain, clear), 0.05) << "no deck without its shader";
+    EXPECT_GT(difference(plain, shaded), 0.02) << "the switch changed nothing";
+    EXPECT_LT(difference(pixels, shaded), difference(plain, shaded) / 3) << "the shaded deck did not come back";
+}
+
+// The cirrus deck is as opaque as its ice's extinction along the line of
+// sight: thin ice barely shows overhead, thick ice shows plainly.
+TEST_F(SkyRenderTest, CirrusShowsAsMuchAsItsExtinction) {
+    Time(10, 0);
+    options.overcast = 0.0;
+    auto shown = [&](const char* extinction, double pitch) {
+        View(0, pitch);
+        options.weather = "ClearSky";
+        Render();
+        const std::vector<unsigned char> clear = pixels;
+        Welkin::Atmosphere::SetConfigOption("cirrus-extinction", extinction);
+        options.weather = "Fine1";  // seeded anew: the deck reads the key
+        Render();
+        double sum = 0.0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            if (i % 4 != 3) sum += std::abs(pixels[i] - clear[i]) / 255.0;
+        return sum / (pixels.size() * 3 / 4);
+    };
+    const double thin = shown("0.05", 75);
+    std::string error;
+    SkyImageRenderer::WritePng(OutputImage("cirrus-thin.png"), kWidth, kHeight, pixels, error);
+    const double thick = shown("3", 75);
+    SkyImageRenderer::WritePng(OutputImage("cirrus-thick.png"), kWidth, kHeight, pixels, error);
+    Welkin::Atmosphere::SetConfigOption("cirrus-extinction", "0.2");
+    EXPECT_GT(thin, 0.0) << "no cirrus at all";
+    EXPECT_GT(thick, 3.0 * thin) << "thin " << thin << ", thick " << thick;
+}
+
 // Weather switched a hundred times leaves no cloud buffers behind and does not
 // make the process grow.
 TEST_F(SkyRenderTest, SwitchingWeatherAHundredTimesLeaksNothing) {

@@ -156,6 +156,8 @@ TEST(WeatherAdapter, TheProgramsOwnFactoryGivesTheStormCloudsTheirThunderstorms)
     ASSERT_NE(storm, nullptr) << "code 6 makes the cumulonimbus layer";
     EXPECT_DOUBLE_EQ(storm->GetBaseAltitude(), 1000);
     EXPECT_GT(storm->GetCloudCount(), 0u);
+    // The clouds grow, and get their storms, in the frames after the switch.
+    atmosphere.FinishCloudPreparation();
     EXPECT_EQ(atmosphere.GetThunderstormCount(), storm->GetCloudCount()) << "one storm per cumulonimbus cloud";
     EXPECT_EQ(atmosphere.GetConditions().GetPrecipitation().size(), 1u);
     ApplyWeather(atmosphere, FindBackgroundSetting(MakeDefaultBackgroundSettings(), "Rain"), factory);

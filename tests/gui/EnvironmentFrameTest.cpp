@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "atmosphere/Snow.h"
 #include "atmosphere/CumulonimbusCloud.h"
 #include "atmosphere/CumulonimbusCloudLayer.h"
+#include "atmosphere/Lightning.h"
 #include "atmosphere/Thunderstorm.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QxApp);
@@ -239,6 +241,13 @@ protected:
     void LookUp() {
         Ogre::Camera* camera = frame_->document()->camera();
         camera->getParentSceneNode()->pitch(Ogre::Degree(25));
+    }
+    // The clouds of a new weather grow, light and fade in over the frames
+    // after the switch: draws frames until all of them show whole (a minute
+    // of frames at most).
+    void FramesUntilCloudsAreReady(Welkin::Atmosphere& atmosphere, const std::function<void()>& frame = {}) {
+        for (int i = 0; i < 600 && !atmosphere.CloudsReady(); ++i) frame ? frame() : Frames(1);
+        ASSERT_TRUE(atmosphere.CloudsReady()) << "the clouds did not finish growing";
     }
 };
 
@@ -572,6 +581,8 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
     Settings().sunAzimuth = 0;  // the sky's frame is the scene's
     Welkin::Atmosphere::SetConfigOption("lightning-max-discharge-period", "3000");
     Choose("Storm");
+    // The storm clouds grow, and get their lightning, in the frames after the switch.
+    FramesUntilCloudsAreReady(*atmosphere_, [this] { Step(100); });
     Welkin::Atmosphere::SetConfigOption("lightning-max-discharge-period", "20000");
     const std::size_t cells = atmosphere_->GetThunderstormCount();
     ASSERT_GT(cells, 0u) << "the storm has no storm clouds";
@@ -591,8 +602,14 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
                 if (!cell || std::hypot(b.x - at.x, b.z - at.z) < std::hypot(c.x - at.x, c.z - at.z)) cell = cloud;
             }
     ASSERT_NE(cell, nullptr) << "no storm cloud has a bolt";
-    const Welkin::Vector3 base = cell->GetStormBaseCentre();
-    eye->lookAt(Ogre::Vector3(float(base.x), float(0.4 * base.y), float(base.z)), Ogre::Node::TS_WORLD);
+    // A bolt lights its cloud round the channel's way through it: look where
+    // the cell's bolts light it from, with the channels hanging below.
+    Welkin::Vector3 light;
+    const Welkin::Thunderstorm& storm = *cell->GetThunderstorm();
+    for (int b = 0; b < storm.BoltCount(); ++b)
+        light += cell->GetStormBaseCentre() + Welkin::CumulonimbusCloud::LightPoint(storm.Bolt(b).GetOrigin() - cell->GetStormBaseCentre());
+    light = light * (1.0 / storm.BoltCount());
+    eye->lookAt(Ogre::Vector3(float(light.x), float(0.7 * light.y), float(light.z)), Ogre::Node::TS_WORLD);
     std::vector<int> previous = Step(100);
     long mostLit = 0;
     int mostBolts = 0, cellFlashes = 0;
@@ -671,9 +688,10 @@ TEST_F(BackgroundPanelTest, CloudsShowAndSurviveAResizeAndADeviceRestore) {
     std::srand(7);
     Choose("Cloudy1");
     Frames(3);
-    GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(ProgramDirectory() + "cloudy1.png");
     Welkin::Atmosphere* atmosphere = frame_->view()->GetAtmosphere();
     ASSERT_NE(atmosphere, nullptr);
+    FramesUntilCloudsAreReady(*atmosphere);
+    GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(ProgramDirectory() + "cloudy1.png");
     const std::size_t clouds = CloudCount(*atmosphere);
     ASSERT_GT(clouds, 10u);
     ASSERT_NE(atmosphere->GetCloudDrawer(), nullptr);
@@ -699,6 +717,7 @@ TEST_F(BackgroundPanelTest, CloudsShowAndSurviveAResizeAndADeviceRestore) {
     Frames(3);
     Welkin::Atmosphere* restored = frame_->view()->GetAtmosphere();
     ASSERT_NE(restored, nullptr);
+    FramesUntilCloudsAreReady(*restored);
     EXPECT_GT(CloudCount(*restored), 10u);
     ASSERT_NE(restored->GetCloudDrawer(), nullptr);
     EXPECT_GT(restored->GetCloudDrawer()->DrawnCloudsThisFrame(), 0);

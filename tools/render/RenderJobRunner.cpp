@@ -5,6 +5,7 @@
 #include "CameraAnimationPreset.h"
 #include "EnginePlaybackHost.h"
 #include "ImageCapture.h"
+#include "atmosphere/Atmosphere.h"
 #include "IQxView.h"
 #include "JulianDay.h"
 #include "MainFrame.h"
@@ -63,6 +64,9 @@ bool RenderJobRunner::Run(const std::vector<RenderJobItem>& items, const std::fu
     double stepperTime = -1.0;
     // Images are compressed and written beside the drawing of the next one.
     AsyncImageWriter writer(ImageCapture::Write);
+    // Each image shows the weather whole: the clouds it seeded are grown now
+    // rather than over the first frames.
+    if (Welkin::Atmosphere* atmosphere = frame_.view()->GetAtmosphere()) atmosphere->FinishCloudPreparation();
     // One image target serves the whole job.
     ImageCapture capture(GetRenderingMan(), *document.camera(), *frame_.view()->GetRenderWindow());
     capture.KeepTargetBetweenImages();

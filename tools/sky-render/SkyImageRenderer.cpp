@@ -73,6 +73,8 @@ void SkyImageRenderer::ViewMatrices(double azimuth, double pitch, double fov, do
 void SkyImageRenderer::ApplyWeatherType(const std::string& type) {
     CloudLayerFactory factory;
     ApplyWeather(*atmosphere, FindBackgroundSetting(MakeDefaultBackgroundSettings(), type), factory);
+    // A still image shows the whole weather: its clouds are not spread over frames.
+    atmosphere->FinishCloudPreparation();
     appliedWeather = type;
 }
 

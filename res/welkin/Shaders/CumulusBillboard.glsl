@@ -13,13 +13,15 @@ uniform vec4 params;          // colour randomness, fade, fog density, flash
 uniform vec4 fogColor;
 uniform vec4 haze;            // density, depth of the haze layer
 uniform vec4 hazeColor;
+uniform vec4 screen;          // pixels per unit of size over clip w; least particle size in pixels
 uniform sampler2D image;
 varying vec2 uv;
 varying vec4 shade;
 
 #ifdef VERTEX
 attribute vec4 position;  // particle centre (xyz) and half the quad's side (w)
-attribute vec2 texCoord;  // the corner, 0 or 1 along each axis
+attribute vec2 texCoord;  // the corner, 0 or 1 along each axis; y also carries 2 x the particle's
+                          // share of the flash in 256ths
 attribute vec4 color;     // scattered light without the phase function; opacity
 
 float HenyeyGreenstein(float g, float c) {
@@ -39,10 +41,17 @@ float Phase(float c) {
 }
 
 void main() {
-    uv = texCoord;
+    float cornerY = mod(texCoord.y, 2.0);
+    float flashShare = floor(texCoord.y * 0.5) / 256.0;
+    uv = vec2(texCoord.x, cornerY);
     vec3 centre = position.xyz;
-    vec2 corner = texCoord * 2.0 - 1.0;
-    vec3 p = centre + (cameraRight.xyz * corner.x + cameraUp.xyz * corner.y) * position.w;
+    vec2 corner = uv * 2.0 - 1.0;
+    // A particle smaller on the screen than the least size is drawn at that
+    // size, its opacity cut by the ratio of the areas.
+    float w = max((modelViewProj * vec4(centre, 1.0)).w, 0.001);
+    float pixels = 2.0 * position.w * screen.x / w;
+    float grow = pixels > 0.0 && pixels < screen.y ? screen.y / pixels : 1.0;
+    vec3 p = centre + (cameraRight.xyz * corner.x + cameraUp.xyz * corner.y) * position.w * grow;
     gl_Position = modelViewProj * vec4(p, 1.0);
 
     vec3 toParticle = centre - eye.xyz;
@@ -62,11 +71,11 @@ void main() {
         rgb = mix(rgb, hazeColor.rgb * level, 1.0 - exp(-haze.x * path));
     }
     float fog = exp(-params.z * distance);
-    // Lightning inside the cloud: its light also scatters in the rain between
-    // the cloud and the eye, so a flash shows even where the fog hides the
-    // cloud's own shading.
-    vec3 flash = vec3(0.85, 0.85, 1.0) * params.w * variation * (0.5 + 0.5 * fog);
-    shade = vec4(mix(fogColor.rgb, rgb, fog) + flash, color.a * variation * params.y);
+    // Lightning inside the cloud, strongest near the bolt: its light also
+    // scatters in the rain between the cloud and the eye, so a flash shows
+    // even where the fog hides the cloud's own shading.
+    vec3 flash = vec3(0.85, 0.85, 1.0) * params.w * flashShare * variation * (0.5 + 0.5 * fog);
+    shade = vec4(mix(fogColor.rgb, rgb, fog) + flash, color.a * variation * params.y / (grow * grow));
 }
 #endif
 
