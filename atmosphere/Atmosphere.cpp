@@ -284,6 +284,7 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
     if (drawSunMoonAndObjects && sky && skyRenderer) skyRenderer->DrawSunAndMoon(*sky, ephemeris.get());
     const Vector3 camera = GetCameraPosition();
     const std::vector<SortedDrawable*> order = PrepareSortedDrawables(now);
+    UpdateCloudShadows();
     if (drawSunMoonAndObjects) {
         ProfileSection section("Draw clouds");
         auto draw = [&camera](SortedDrawable* d) {
@@ -308,6 +309,27 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
     if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, ephemeris.get(), sky->GetDirectLightColor());
     frameRate.Tick();
     return true;
+}
+
+std::vector<const CloudLayer*> Atmosphere::CurrentCloudLayers() const {
+    std::vector<const CloudLayer*> layers;
+    for (const auto& entry : conditions.GetCloudLayers()) layers.push_back(entry.second.get());
+    return layers;
+}
+
+void Atmosphere::UpdateCloudShadows() {
+    ProfileSection section("Cloud shadows");
+    cloudShadows.Update(CurrentCloudLayers(), sky ? sky->GetDominantLightDirection() : basis.Up());
+}
+
+double Atmosphere::GetCloudSunlight(const Vector3& point) const {
+    return cloudShadows.Sunlight(point, CurrentCloudLayers());
+}
+
+double Atmosphere::GetCloudSunlightAtScenePoint(const Vector3& point) const {
+    const Vector3 camera = GetCameraPosition();
+    const bool turned = weatherDrawer && weatherDrawer->HasSceneCamera();
+    return GetCloudSunlight(turned ? weatherDrawer->SceneToSky(point, camera) : point);
 }
 
 void Atmosphere::SetSceneCamera(const double view[16], const double projection[16]) {

@@ -87,7 +87,11 @@ double MedianMilliseconds(int rounds, const std::function<void()>& work) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Weather types named on the command line, else all of them.
+    std::vector<std::string> types;
+    for (int i = 1; i < argc; ++i) types.emplace_back(argv[i]);
+    if (types.empty()) types = {"Fine1", "Fine2", "Cloudy1", "Cloudy2", "Rain", "Snow", "Storm"};
     DemoBenchScene bench;
     if (chdir(TESSARINE_VIEWER_DIR) != 0) {
         std::cerr << "cannot enter " << TESSARINE_VIEWER_DIR << "\n";
@@ -143,7 +147,8 @@ int main() {
     // median of the rounds' ratios.
     std::cout << "frame at " << kWidth << "x" << kHeight << " on the demo, 5 rounds against ClearSky\n";
     std::cout << "weather type   ms per frame   ClearSky ms   ratio (median of rounds)   clouds drawn\n";
-    for (const char* type : {"Fine1", "Fine2", "Cloudy1", "Cloudy2", "Rain", "Snow", "Storm"}) {
+    for (const std::string& name : types) {
+        const char* type = name.c_str();
         std::vector<double> ratios;
         double typeMs = 0.0, clearMs = 0.0;
         int clouds = 0;
@@ -156,7 +161,6 @@ int main() {
             ratios.push_back(ms / clear);
             typeMs += ms / 5.0, clearMs += clear / 5.0;
         }
-        const std::string name = type;
         std::cout << type << "   " << typeMs << "   " << clearMs << "   " << Median(ratios) << "   " << clouds
                   << (name == "Cloudy1" ? "   goal <= 1.5x" : name == "Storm" ? "   goal <= 2x" : "") << std::endl;
     }
