@@ -156,8 +156,10 @@ bool CloudShadows::Continue(LayerShadow& entry, int& budget) {
 double CloudShadows::DeckDepth(const CloudLayer& layer, const Vector3& point) const {
     double depth = 0.0;
     for (const auto& owned : layer.GetClouds()) {
+        // Cirrus and cirrocumulus are veils of ice a few hundred metres
+        // thick: they soften the sun's disc but cast no shadow to speak of.
         const auto* deck = dynamic_cast<const DeckCloud*>(owned.get());
-        if (!deck) continue;
+        if (!deck || deck->GetShading() != DeckCloud::kStratus) continue;
         const Vector3& base = deck->GetBasePosition();
         const Vector3& size = deck->GetExtent();
         const double height = base.y + 0.5 * size.y;
@@ -165,10 +167,9 @@ double CloudShadows::DeckDepth(const CloudLayer& layer, const Vector3& point) co
         // Where the ray toward the sun crosses the deck's middle.
         const Vector3 crossing = point + sun * ((height - point.y) / sun.y);
         if (std::fabs(crossing.x - base.x) > 0.5 * size.x || std::fabs(crossing.z - base.z) > 0.5 * size.z) continue;
-        // A stratus deck lets its transmission through; a cirrus deck holds
-        // back what it scatters.
-        const double share = deck->GetShading() == DeckCloud::kStratus ? 1.0 - deck->GetLightShare() : deck->GetLightShare();
-        depth += DepthOfCoverage(deck->GetDensity() * std::clamp(share, 0.0, 1.0) * LayerFade(layer));
+        // A stratus deck lets its transmission through where it covers the sky.
+        const double held = 1.0 - std::clamp(deck->GetLightShare(), 0.0, 1.0);
+        depth += DepthOfCoverage(deck->GetDensity() * held * LayerFade(layer));
     }
     return depth;
 }

@@ -21,8 +21,8 @@ class CloudLayer;
 // nothing: the map is made again only when the sun moved its shadows by half
 // a texel, a cloud grew, wrapped round an infinite layer or was replaced,
 // and then over as many frames as the particle budget needs, the old map
-// answering meanwhile. Decks (stratus, cirrus) shade evenly wherever the
-// sun's ray crosses them; they need no map.
+// answering meanwhile. Stratus decks shade evenly wherever the sun's ray
+// crosses them and need no map; cirrus veils cast no shadow.
 //
 // Sunlight = 1 - darkness x coverage, coverage = 1 - exp(-optical depth)
 // summed over the layers, darkness = "shadow-map-darkness" in [0, 1].

@@ -177,7 +177,7 @@ TEST(CloudShadows, TheShadowDriftsWithTheWindAndAMapIsMadeOverFramesWithinItsBud
     EXPECT_DOUBLE_EQ(sky.Sunlight(Vector3(-6000, 0, 0)), 1.0);
 }
 
-TEST(CloudShadows, DecksShadeEvenlyByWhatTheyHoldBack) {
+TEST(CloudShadows, AStratusDeckShadesEvenlyByWhatItHoldsBackAndCirrusNotAtAll) {
     Configuration::Clear();
     struct Case {
         DeckCloud::Shading shading;
@@ -185,8 +185,8 @@ TEST(CloudShadows, DecksShadeEvenlyByWhatTheyHoldBack) {
     } cases[] = {
         // A stratus deck lets its transmission through: 0.8 x (1 - 0.25) covered.
         {DeckCloud::kStratus, 0.8, 0.25, 1.0 - 0.5 * 0.6},
-        // A cirrus deck holds back what it scatters.
-        {DeckCloud::kCirrus, 1.0, 0.2, 1.0 - 0.5 * 0.2},
+        // A cirrus veil casts no shadow.
+        {DeckCloud::kCirrus, 1.0, 0.9, 1.0},
     };
     for (const Case& c : cases) {
         Sky sky;
@@ -201,6 +201,7 @@ TEST(CloudShadows, DecksShadeEvenlyByWhatTheyHoldBack) {
         // it 2050 m east of the point: the deck shades the ground from 4050 m
         // to 50 m west of its centre.
         for (double x : {-2050.0, -100.0, -4000.0}) EXPECT_NEAR(sky.Sunlight(Vector3(x, 0, 0)), c.sunlight, 1e-9) << x;
+        if (c.shading == DeckCloud::kCirrus) continue;
         for (double x : {0.0, -4100.0}) EXPECT_DOUBLE_EQ(sky.Sunlight(Vector3(x, 0, 0)), 1.0) << x;
         EXPECT_DOUBLE_EQ(sky.Sunlight(Vector3(-2050, 0, 2500)), 1.0) << "beside the deck";
     }
