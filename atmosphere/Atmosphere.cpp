@@ -287,16 +287,20 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
     UpdateCloudShadows();
     if (drawSunMoonAndObjects) {
         ProfileSection section("Draw clouds");
-        auto draw = [&camera](SortedDrawable* d) {
+        CloudDrawer* clouds = cloudDrawer.get();
+        auto draw = [&camera, clouds](SortedDrawable* d) {
+            // Clouds next to each other are drawn together; anything else
+            // draws the clouds kept so far first.
+            if (clouds && !dynamic_cast<Cloud*>(d)) clouds->FlushCumulus();
             if (d->Cull(camera)) return;
             d->Draw();
             d->UpdateLightingAndFading();
         };
         // Off screen the clouds go first into their own image, laid over the
         // frame at once; what is nearer (precipitation, lightning) follows.
-        bool clouds = false;
-        for (SortedDrawable* d : order) clouds = clouds || dynamic_cast<Cloud*>(d) != nullptr;
-        if (clouds && cloudDrawer && cloudDrawer->BeginOffscreen()) {
+        bool anyCloud = false;
+        for (SortedDrawable* d : order) anyCloud = anyCloud || dynamic_cast<Cloud*>(d) != nullptr;
+        if (anyCloud && cloudDrawer && cloudDrawer->BeginOffscreen()) {
             for (SortedDrawable* d : order)
                 if (dynamic_cast<Cloud*>(d)) draw(d);
             cloudDrawer->EndOffscreen();
@@ -305,6 +309,7 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
         } else {
             for (SortedDrawable* d : order) draw(d);
         }
+        if (clouds) clouds->EndCloudPass();
     }
     if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, ephemeris.get(), sky->GetDirectLightColor());
     frameRate.Tick();

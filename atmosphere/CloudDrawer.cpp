@@ -8,6 +8,7 @@
 #include "atmosphere/DeckCloud.h"
 #include "atmosphere/MetaballTexture.h"
 #include "atmosphere/QuadBatch.h"
+#include "atmosphere/QuadBatches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +100,9 @@ void CloudDrawer::BeginFrame(const Frame& f) {
     MultiplyRows(rotation, frame.projection, viewProjection);
     recompilesLeft = recompileBudget;
     imposterUpdatesLeft = imposterUpdates;
-    drawnParticles = drawnClouds = impostersDrawn = impostersMade = 0;
+    drawnParticles = drawnClouds = impostersDrawn = impostersMade = cumulusRuns = 0;
+    // A run the host left unflushed belongs to a frame that is over.
+    if (run) run->Clear();
     // The host may switch it at any time (the viewer does after initialising).
     offscreen = false;
     Configuration::Get("render-offscreen", offscreen);
@@ -146,6 +149,7 @@ bool CloudDrawer::BeginOffscreen() {
 
 void CloudDrawer::EndOffscreen() {
     if (!insideOffscreen) return;
+    FlushCumulus();
     insideOffscreen = false;
     api.RestoreRenderTarget();
     api.SetDefaultState();
@@ -210,18 +214,24 @@ bool CloudDrawer::PrepareCumulus(CumulusCloud& cloud) {
     if (cloud.order.empty()) return false;
     if (!cloud.batch) cloud.batch = std::make_unique<QuadBatch>(api);
     if (cloud.batchStale) {
-        std::vector<WelkinVertex> vertices;
+        std::vector<WelkinVertex>& vertices = cloud.quads;
+        vertices.clear();
         vertices.reserve(cloud.order.size() * 4);
         static const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int index : cloud.order) {
             const CumulusCloud::Particle& p = cloud.particles[index];
             // A billboard of size sqrt(2) R: it reaches that far from the centre each way.
             const float half = F(p.radius * std::sqrt(2.0));
+            // The particle's fixed brightness seed rides on the corner's u
+            // (see the shader), taken from its offset in this cloud.
+            const double s = std::fabs(double(F(p.offset.x)) + F(p.offset.y) + F(p.offset.z));
+            const double seed = std::min(1599.0, std::floor((s - 100.0 * std::floor(s / 100.0)) * 16.0));
             for (const auto& c : corners)
-                vertices.push_back(WelkinVertex{F(p.offset.x), F(p.offset.y), F(p.offset.z), half, c[0], c[1],
-                                                F(p.litColor.x), F(p.litColor.y), F(p.litColor.z), F(p.opacity)});
+                vertices.push_back(WelkinVertex{F(p.offset.x), F(p.offset.y), F(p.offset.z), half, F(c[0] + 2.0 * seed),
+                                                c[1], F(p.litColor.x), F(p.litColor.y), F(p.litColor.z), F(p.opacity)});
         }
         cloud.batch->Upload(vertices);
+        ++cloud.quadsVersion;
         cloud.batchStale = false;
     }
     return true;
@@ -241,6 +251,15 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
     if (!flashing) cloud.lightingChanged = false;
     if (!PrepareCumulus(cloud)) return;
     if (!flashing && DrawByImposter(cloud, relit)) return;
+    if (!flashing) {
+        if (!run) run = std::make_unique<QuadBatches>(api);
+        // One fade per run: the layer's, handed to its clouds alike.
+        if (!run->IsEmpty() && cloud.GetFade() != runFade) FlushCumulus();
+        if (run->IsEmpty()) runFade = cloud.GetFade();
+        run->Add(QuadBatches::Source{&cloud, cloud.quadsVersion, cloud.GetBasePosition()}, cloud.quads);
+        return;
+    }
+    FlushCumulus();
     if (!api.PushAllState()) return;
     api.SetDefaultState();
     api.EnableDepthReads(1);
@@ -257,7 +276,50 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
     api.PopAllState();
 }
 
+void CloudDrawer::FlushCumulus() {
+    if (!run || run->IsEmpty()) return;
+    const int clouds = run->SourceCount();
+    Vector3 origin;
+    if (cumulusShader && puffTexture && run->Prepare(origin) && api.PushAllState()) {
+        api.SetDefaultState();
+        api.EnableDepthReads(1);
+        api.EnableDepthWrites(0);
+        if (api.BindShader(cumulusShader)) {
+            double mvp[16];
+            ModelViewProjection(origin, mvp);
+            SetCumulusConstants(mvp, Vector3(rotation[0], rotation[4], rotation[8]),
+                                Vector3(rotation[1], rotation[5], rotation[9]), origin, runFade, 0.0);
+            api.EnableTexture(puffTexture, 0);
+            api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
+            run->Draw();
+            api.DisableTexture(0);
+            api.UnbindShader(cumulusShader);
+            drawnParticles += run->QuadCount();
+            drawnClouds += clouds;
+            ++cumulusRuns;
+        }
+        api.PopAllState();
+    }
+    run->Clear();
+}
+
+void CloudDrawer::EndCloudPass() {
+    FlushCumulus();
+    if (cumulusRuns == 0) run.reset();
+}
+
 void CloudDrawer::DrawParticles(CumulusCloud& cloud, const double mvp[16], const Vector3& right, const Vector3& up) {
+    SetCumulusConstants(mvp, right, up, cloud.GetBasePosition(), cloud.GetFade(), cloud.GetFlash());
+    api.EnableTexture(puffTexture, 0);
+    // The shaders give colour weighted by coverage: right over the frame and
+    // over a transparent image (offscreen, imposters) alike.
+    api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
+    cloud.batch->Draw();
+    api.DisableTexture(0);
+}
+
+void CloudDrawer::SetCumulusConstants(const double mvp[16], const Vector3& right, const Vector3& up,
+                                      const Vector3& origin, double fade, double flash) {
     api.SetConstantMatrix4(cumulusShader, "modelViewProj", mvp);
     auto vec4 = [this](const char* name, double a, double b, double c, double d) {
         const float v[4] = {F(a), F(b), F(c), F(d)};
@@ -265,23 +327,17 @@ void CloudDrawer::DrawParticles(CumulusCloud& cloud, const double mvp[16], const
     };
     vec4("cameraRight", right.x, right.y, right.z, 0);
     vec4("cameraUp", up.x, up.y, up.z, 0);
-    const Vector3 eye = frame.camera - cloud.GetBasePosition();
+    const Vector3 eye = frame.camera - origin;
     vec4("eye", eye.x, eye.y, eye.z, 1);
     const Vector3 l = frame.lightDirection.Normalized();
     vec4("lightDirection", l.x, l.y, l.z, 0);
     const Vector3 a = frame.ambientColor * ambientScattering;
     vec4("ambient", a.x, a.y, a.z, 1);
     vec4("phase", phase.kind, phase.g1, phase.g2, phase.f);
-    vec4("params", colorRandomness, cloud.GetFade(), frame.fogDensity, cloud.GetFlash());
+    vec4("params", colorRandomness, fade, frame.fogDensity, flash);
     vec4("fogColor", frame.fogColor.x, frame.fogColor.y, frame.fogColor.z, 1);
     vec4("haze", frame.hazeDensity, frame.hazeDepth, 0, 0);
     vec4("hazeColor", frame.hazeColor.x, frame.hazeColor.y, frame.hazeColor.z, 1);
-    api.EnableTexture(puffTexture, 0);
-    // The shaders give colour weighted by coverage: right over the frame and
-    // over a transparent image (offscreen, imposters) alike.
-    api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
-    cloud.batch->Draw();
-    api.DisableTexture(0);
 }
 
 double CloudDrawer::FieldOfView() const {
@@ -329,6 +385,7 @@ bool CloudDrawer::DrawByImposter(CumulusCloud& cloud, bool relit) {
     if (right.SquaredLength() < 1e-12) right = basis.East();
     right = right.Normalized();
     const Vector3 up = right.Cross(forward).Normalized();
+    FlushCumulus();  // the clouds behind it first
     if (!api.PushAllState()) return true;
     api.SetDefaultState();
     api.EnableDepthReads(1);
@@ -400,6 +457,7 @@ void CloudDrawer::DrawDeck(DeckCloud& deck) {
         deckShaderTried = true;
         deckShader = api.LoadShaderFromFile("Shaders/Stratiform.glsl", "");
     }
+    FlushCumulus();  // the clouds behind the deck first
     void* texture = Texture(deck.GetTextureFile());
     if (!deckShader || !texture) return;
     const Vector3 size = deck.GetExtent();

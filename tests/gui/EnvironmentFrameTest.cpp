@@ -419,14 +419,18 @@ TEST_F(BackgroundPanelTest, TheSlidersEditTheCurrentRowAndTheFogFollows) {
     EXPECT_DOUBLE_EQ(atmosphere->GetConditions().GetWindVolumes().at(0).windSpeed, 60);
     EXPECT_DOUBLE_EQ(atmosphere->GetConditions().GetWindVolumes().at(1).windSpeed, 15);
 
+    // The storm's clouds (seeded from the clock) must not shade the house
+    // here: the slider's share alone is measured.
+    Welkin::Atmosphere::SetConfigOption("shadow-map-darkness", "0");
     SetLocalTime(12.5);
-    Frames(1);
+    Frames(2);
     const Ogre::ColourValue dim = Light("MainLight").engineLights.front()->getDiffuseColour();
     Slide(_BackgroundSettingsPanel::kIdBrightness, 60);
     EXPECT_FLOAT_EQ(storm.sunLightBrightness, 0.6f);
     Frames(1);
     const Ogre::ColourValue bright = Light("MainLight").engineLights.front()->getDiffuseColour();
     EXPECT_NEAR(bright.g - dim.g, 0.95f, 1e-3f) << "the brightness is not added to the sun light";
+    Welkin::Atmosphere::SetConfigOption("shadow-map-darkness", "0.5");
 
     // Reset brings the whole row back, the other rows untouched.
     FindBackgroundSetting(Settings().backgroundSettings, "Rain").windSpeed = 7;
