@@ -305,7 +305,9 @@ void CloudDrawer::FlushCumulus() {
 
 void CloudDrawer::EndCloudPass() {
     FlushCumulus();
-    if (cumulusRuns == 0) run.reset();
+    if (!run) return;
+    run->EndFrame();
+    if (run->BufferCount() == 0) run.reset();
 }
 
 void CloudDrawer::DrawParticles(CumulusCloud& cloud, const double mvp[16], const Vector3& right, const Vector3& up) {

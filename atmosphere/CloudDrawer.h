@@ -70,8 +70,8 @@ public:
     // Draws the clouds kept for the current run; the host calls it before
     // drawing anything else and at the end of its pass.
     void FlushCumulus();
-    // The end of the frame's drawing: the last run drawn; a frame without
-    // any run lets the runs' buffer go (the weather has no cumulus in view).
+    // The end of the frame's drawing: the last run drawn; the runs' buffers
+    // that no run of this frame used go.
     void EndCloudPass();
     // Runs drawn this frame (each one call), and the clouds in them.
     int CumulusRunsThisFrame() const { return cumulusRuns; }

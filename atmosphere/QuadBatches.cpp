@@ -1,8 +1,10 @@
 #include "atmosphere/QuadBatches.h"
 
+#include <algorithm>
+
 namespace Welkin {
 
-QuadBatches::QuadBatches(const BackendApi& api) : batch(api) {}
+QuadBatches::QuadBatches(const BackendApi& a) : api(a) {}
 
 void QuadBatches::Clear() {
     sources.clear();
@@ -25,12 +27,35 @@ bool QuadBatches::SameRun(const std::vector<Source>& before, const std::vector<S
 }
 
 bool QuadBatches::Prepare(Vector3& origin) {
+    prepared = -1;
     if (sources.empty()) return false;
     Vector3 shift;
-    if (SameRun(uploaded, sources, shift) && batch.QuadCount() > 0) {
-        origin = uploadedOrigin + shift;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        Slot& slot = slots[i];
+        if (slot.used || !SameRun(slot.uploaded, sources, shift) || slot.batch->QuadCount() == 0) continue;
+        slot.used = true;
+        prepared = static_cast<int>(i);
+        origin = slot.origin + shift;
         return true;
     }
+    // A free buffer, one that held this run's first source before if any
+    // (the same run changed a little), else a new one.
+    int chosen = -1;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].used) continue;
+        if (chosen < 0) chosen = static_cast<int>(i);
+        if (!slots[i].uploaded.empty() && slots[i].uploaded.front().key == sources.front().key) {
+            chosen = static_cast<int>(i);
+            break;
+        }
+    }
+    if (chosen < 0) {
+        slots.emplace_back();
+        slots.back().batch = std::make_unique<QuadBatch>(api);
+        chosen = static_cast<int>(slots.size()) - 1;
+    }
+    Slot& slot = slots[chosen];
+    slot.used = true;
     // Positions relative to the first source's base: single-precision floats
     // keep millimetres over the tens of kilometres a layer spans.
     origin = sources.front().base;
@@ -47,13 +72,24 @@ bool QuadBatches::Prepare(Vector3& origin) {
         }
     }
     ++uploads;
-    if (!batch.Upload(staging)) {
-        uploaded.clear();
+    if (!slot.batch->Upload(staging)) {
+        slot.uploaded.clear();
         return false;
     }
-    uploaded = sources;
-    uploadedOrigin = origin;
+    slot.uploaded = sources;
+    slot.origin = origin;
+    prepared = chosen;
     return true;
+}
+
+bool QuadBatches::Draw() const { return prepared >= 0 && slots[prepared].batch->Draw(); }
+
+int QuadBatches::QuadCount() const { return prepared >= 0 ? slots[prepared].batch->QuadCount() : 0; }
+
+void QuadBatches::EndFrame() {
+    slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.used; }), slots.end());
+    for (Slot& slot : slots) slot.used = false;
+    prepared = -1;
 }
 
 }  // namespace Welkin

@@ -4,6 +4,7 @@
 #include "atmosphere/QuadBatch.h"
 #include "atmosphere/Vector3.h"
 
+#include <memory>
 #include <vector>
 
 namespace Welkin {
@@ -14,9 +15,11 @@ class BackendApi;
 // to each other in the back-to-front order, drawn with the same texture,
 // shader and fade) gathered into one vertex buffer and drawn with one call.
 // Each source's quads are given relative to its own base; in the run they
-// are relative to one origin. A run like the last one uploaded (the same
-// sources in the same order, none rebuilt, all moved alike, as the wind
-// moves a layer) is drawn again without an upload, from a shifted origin.
+// are relative to one origin. Every run of a frame keeps its buffer: a run
+// like one uploaded before (the same sources in the same order, none
+// rebuilt, all moved alike, as the wind moves a layer) is drawn again
+// without an upload, from a shifted origin. Buffers no run used in a frame
+// are let go at its end.
 class QuadBatches {
 public:
     struct Source {
@@ -33,12 +36,15 @@ public:
     bool IsEmpty() const { return sources.empty(); }
     int SourceCount() const { return static_cast<int>(sources.size()); }
 
-    // Makes the run's buffer current, uploading it only when it differs from
-    // the last upload; gives the origin its positions are relative to.
+    // Finds or fills a buffer for the run, uploading only when no buffer
+    // holds it already; gives the origin its positions are relative to.
     bool Prepare(Vector3& origin);
     // Draws the prepared run with the shader and textures already bound.
-    bool Draw() const { return batch.Draw(); }
-    int QuadCount() const { return batch.QuadCount(); }
+    bool Draw() const;
+    int QuadCount() const;
+    // The end of a frame: the buffers no run used go.
+    void EndFrame();
+    int BufferCount() const { return static_cast<int>(slots.size()); }
     // Uploads made since construction.
     int UploadCount() const { return uploads; }
 
@@ -48,11 +54,17 @@ public:
     static bool SameRun(const std::vector<Source>& before, const std::vector<Source>& now, Vector3& shift);
 
 private:
-    QuadBatch batch;
+    struct Slot {
+        std::unique_ptr<QuadBatch> batch;
+        std::vector<Source> uploaded;
+        Vector3 origin;
+        bool used = false;
+    };
+    const BackendApi& api;
+    std::vector<Slot> slots;
+    int prepared = -1;
     std::vector<Source> sources;
     std::vector<const std::vector<WelkinVertex>*> quads;
-    std::vector<Source> uploaded;
-    Vector3 uploadedOrigin;
     std::vector<WelkinVertex> staging;
     int uploads = 0;
 };

@@ -31,6 +31,8 @@
 #include "WeatherAdapter.h"
 #include "atmosphere/Atmosphere.h"
 #include "atmosphere/CloudDrawer.h"
+#include "atmosphere/CloudLayer.h"
+#include "atmosphere/CloudShadows.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -146,22 +148,34 @@ int main(int argc, char** argv) {
     // whose load drifts meanwhile weighs on both alike; the ratio is the
     // median of the rounds' ratios.
     std::cout << "frame at " << kWidth << "x" << kHeight << " on the demo, 5 rounds against ClearSky\n";
-    std::cout << "weather type   ms per frame   ClearSky ms   ratio (median of rounds)   clouds drawn\n";
+    std::cout << "weather type   ms per frame   ClearSky ms   ratio (median of rounds)   clouds drawn   cumulus runs"
+                 "   whole cloud-shadow map (particles, ms)\n";
     for (const std::string& name : types) {
         const char* type = name.c_str();
         std::vector<double> ratios;
         double typeMs = 0.0, clearMs = 0.0;
-        int clouds = 0;
+        int clouds = 0, runs = 0;
         for (int round = 0; round < 5; ++round) {
             weather("ClearSky");
             const double clear = frames();
             weather(type);
             const double ms = frames();
             clouds = atmosphere.GetCloudDrawer() ? atmosphere.GetCloudDrawer()->DrawnCloudsThisFrame() : 0;
+            runs = atmosphere.GetCloudDrawer() ? atmosphere.GetCloudDrawer()->CumulusRunsThisFrame() : 0;
             ratios.push_back(ms / clear);
             typeMs += ms / 5.0, clearMs += clear / 5.0;
         }
+        // The cloud shadows made whole in one go, as after a change of weather.
+        std::vector<const Welkin::CloudLayer*> layers;
+        for (const auto& entry : atmosphere.GetConditions().GetCloudLayers()) layers.push_back(entry.second.get());
+        Welkin::CloudShadows whole;
+        whole.SetParticleBudget(0);
+        const auto shadowStart = Clock::now();
+        // A sun 50 degrees high (the frames' own sun stands low in the morning).
+        whole.Update(layers, Welkin::Vector3(0.5, 0.766, 0.4).Normalized());
+        const double shadowMs = std::chrono::duration<double, std::milli>(Clock::now() - shadowStart).count();
         std::cout << type << "   " << typeMs << "   " << clearMs << "   " << Median(ratios) << "   " << clouds
+                  << "   " << runs << "   " << whole.GetLastSplatted() << ", " << shadowMs
                   << (name == "Cloudy1" ? "   goal <= 1.5x" : name == "Storm" ? "   goal <= 2x" : "") << std::endl;
     }
     window->writeContentsToFile(std::string(TESSARINE_BINARY_DIR) + "/weather-frame-storm.png");

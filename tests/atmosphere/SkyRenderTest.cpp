@@ -907,11 +907,11 @@ TEST_F(SkyRenderTest, SwitchingWeatherAHundredTimesLeaksNothing) {
         Renderer().ApplyWeatherType(types[i % 5]);
         Renderer().Render(kWidth / 4, kHeight / 4, nullptr);
         // No batch outlives its cloud: at most one per cloud of the current
-        // weather, and the one the drawer draws runs of clouds with while
-        // there are any.
+        // weather, and one per run of clouds drawn together in this frame.
         std::size_t clouds = 0;
         for (const auto& layer : Engine().GetConditions().GetCloudLayers()) clouds += layer.second->GetCloudCount();
-        ASSERT_LE(static_cast<std::size_t>(QuadBatch::LiveCount()), clouds + (clouds > 0 ? 1 : 0)) << types[i % 5];
+        const std::size_t runs = static_cast<std::size_t>(Engine().GetCloudDrawer()->CumulusRunsThisFrame());
+        ASSERT_LE(static_cast<std::size_t>(QuadBatch::LiveCount()), clouds + runs) << types[i % 5];
         most = std::max(most, QuadBatch::LiveCount());
         if (i == 19) resident = ResidentKilobytes();
     }
