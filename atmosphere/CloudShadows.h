@@ -87,7 +87,9 @@ private:
     Vector3 sun{0, 1, 0};
     int dimension = 512;
     double darkness = 0.5;
-    int particleBudget = 20000;
+    // About a millisecond of splatting: a map of a cumulus sky is made over
+    // a few frames (15,000 particles take 4.5 ms whole on the test machine).
+    int particleBudget = 5000;
     int mapsFinished = 0;
     int lastSplatted = 0;
 };
