@@ -61,7 +61,18 @@ void CloudShadows::Update(const std::vector<const CloudLayer*>& current, const V
     for (LayerShadow& entry : layers) {
         // A map being made is finished first: what changed meanwhile is
         // measured against it once it shows.
-        if (!entry.map.IsBuilding() && OutOfDate(entry, sun)) BeginMap(entry, sun);
+        if (!entry.map.IsBuilding() && OutOfDate(entry, sun)) {
+            // Other clouds altogether (a layer seeded anew, or a new layer
+            // where a removed one was): the old shadows go at once.
+            const CumulusCloud* first = nullptr;
+            for (const auto& owned : entry.layer->GetClouds())
+                if ((first = dynamic_cast<const CumulusCloud*>(owned.get()))) break;
+            if (!entry.shown.empty() && entry.shown.front().cloud != first) {
+                entry.map.Clear();
+                entry.shown.clear();
+            }
+            BeginMap(entry, sun);
+        }
         if (entry.map.IsBuilding() && budget > 0 && Continue(entry, budget)) {
             entry.map.Finish();
             entry.shown = std::move(entry.built);

@@ -172,6 +172,18 @@ TEST(CloudShadows, TheShadowDriftsWithTheWindAndAMapIsMadeOverFramesWithinItsBud
     EXPECT_EQ(sky.shadows.GetMapsFinished(), 2) << "a turn that moves no shadow by half a texel";
     sky.shadows.Update(sky.Layers(), SunAt(80));
     EXPECT_EQ(sky.shadows.GetMapsFinished(), 3);
+    EXPECT_LT(sky.Sunlight(CloudShadowMap::AlongSunToGround(Vector3(-6000, 1100, 0), SunAt(80))), 0.51);
+    // The layer seeded anew: the old shadows go at once, before the new map
+    // is made (one cloud of the budget per frame).
+    sky.shadows.SetParticleBudget(1);
+    sky.layer->RemoveAllClouds();
+    sky.layer->AddCloud(SolidCloud(Vector3(9000, 1000, 0)));
+    sky.layer->AddCloud(SolidCloud(Vector3(12000, 1000, 0)));
+    sky.shadows.Update(sky.Layers(), SunAt(80));
+    const Vector3 oldShadow = CloudShadowMap::AlongSunToGround(Vector3(-6000, 1100, 0), SunAt(80));
+    EXPECT_DOUBLE_EQ(sky.Sunlight(oldShadow), 1.0);
+    sky.shadows.Update(sky.Layers(), SunAt(80));
+    EXPECT_EQ(sky.shadows.GetMapsFinished(), 4);
     // The sun at the horizon: no shadow map is kept.
     sky.shadows.Update(sky.Layers(), SunAt(1));
     EXPECT_DOUBLE_EQ(sky.Sunlight(Vector3(-6000, 0, 0)), 1.0);
