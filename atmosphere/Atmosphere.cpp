@@ -284,18 +284,23 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
     if (drawSunMoonAndObjects && sky && skyRenderer) skyRenderer->DrawSunAndMoon(*sky, ephemeris.get());
     const Vector3 camera = GetCameraPosition();
     const std::vector<SortedDrawable*> order = PrepareSortedDrawables(now);
+    UpdateCloudShadows();
     if (drawSunMoonAndObjects) {
         ProfileSection section("Draw clouds");
-        auto draw = [&camera](SortedDrawable* d) {
+        CloudDrawer* clouds = cloudDrawer.get();
+        auto draw = [&camera, clouds](SortedDrawable* d) {
+            // Clouds next to each other are drawn together; anything else
+            // draws the clouds kept so far first.
+            if (clouds && !dynamic_cast<Cloud*>(d)) clouds->FlushCumulus();
             if (d->Cull(camera)) return;
             d->Draw();
             d->UpdateLightingAndFading();
         };
         // Off screen the clouds go first into their own image, laid over the
         // frame at once; what is nearer (precipitation, lightning) follows.
-        bool clouds = false;
-        for (SortedDrawable* d : order) clouds = clouds || dynamic_cast<Cloud*>(d) != nullptr;
-        if (clouds && cloudDrawer && cloudDrawer->BeginOffscreen()) {
+        bool anyCloud = false;
+        for (SortedDrawable* d : order) anyCloud = anyCloud || dynamic_cast<Cloud*>(d) != nullptr;
+        if (anyCloud && cloudDrawer && cloudDrawer->BeginOffscreen()) {
             for (SortedDrawable* d : order)
                 if (dynamic_cast<Cloud*>(d)) draw(d);
             cloudDrawer->EndOffscreen();
@@ -304,10 +309,32 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
         } else {
             for (SortedDrawable* d : order) draw(d);
         }
+        if (clouds) clouds->EndCloudPass();
     }
     if (drawGlare && sky && skyRenderer) skyRenderer->DrawGlare(*sky, ephemeris.get(), sky->GetDirectLightColor());
     frameRate.Tick();
     return true;
+}
+
+std::vector<const CloudLayer*> Atmosphere::CurrentCloudLayers() const {
+    std::vector<const CloudLayer*> layers;
+    for (const auto& entry : conditions.GetCloudLayers()) layers.push_back(entry.second.get());
+    return layers;
+}
+
+void Atmosphere::UpdateCloudShadows() {
+    ProfileSection section("Cloud shadows");
+    cloudShadows.Update(CurrentCloudLayers(), sky ? sky->GetDominantLightDirection() : basis.Up());
+}
+
+double Atmosphere::GetCloudSunlight(const Vector3& point) const {
+    return cloudShadows.Sunlight(point, CurrentCloudLayers());
+}
+
+double Atmosphere::GetCloudSunlightAtScenePoint(const Vector3& point) const {
+    const Vector3 camera = GetCameraPosition();
+    const bool turned = weatherDrawer && weatherDrawer->HasSceneCamera();
+    return GetCloudSunlight(turned ? weatherDrawer->SceneToSky(point, camera) : point);
 }
 
 void Atmosphere::SetSceneCamera(const double view[16], const double projection[16]) {

@@ -2,6 +2,7 @@
 
 #include "atmosphere/AtmosphericConditions.h"
 #include "atmosphere/Basis.h"
+#include "atmosphere/CloudShadows.h"
 #include "atmosphere/FrameRateMeter.h"
 #include "atmosphere/Vector3.h"
 
@@ -14,6 +15,7 @@ namespace Welkin {
 
 class AtmosphereFromSpace;
 class CloudDrawer;
+class CloudLayer;
 class Ephemeris;
 class RandomNumberGenerator;
 class RenderBackend;
@@ -143,6 +145,16 @@ public:
     // scene fog takes it as its density.
     double GetPrecipitationFogDensity() const { return precipitationFog; }
 
+    // Share of the direct light of the sun (or moon) that the clouds let
+    // through to a point of the host frame, in [1 - "shadow-map-darkness", 1];
+    // the maps behind it are kept up by EndFrame.
+    double GetCloudSunlight(const Vector3& point) const;
+    // The same for a point of the scene's own frame (as the scene camera of
+    // the last EndFrame turns it into the atmosphere's).
+    double GetCloudSunlightAtScenePoint(const Vector3& point) const;
+    CloudShadows& GetCloudShadows() { return cloudShadows; }
+    const CloudShadows& GetCloudShadows() const { return cloudShadows; }
+
     // Camera position in the host frame, from the camera matrix (origin when unset).
     Vector3 GetCameraPosition() const;
 
@@ -161,6 +173,8 @@ private:
     void HandMatricesToBackend();
     void ViewHeading(Vector3& forward, double& fieldOfView) const;
     void UpdateWeather(double elapsedSeconds, unsigned nowMs);
+    void UpdateCloudShadows();
+    std::vector<const CloudLayer*> CurrentCloudLayers() const;
 
     std::unique_ptr<Sky> sky;
     std::unique_ptr<Ephemeris> ephemeris;
@@ -168,6 +182,7 @@ private:
     std::unique_ptr<SkyDrawer> drawer;
     std::unique_ptr<AtmosphereFromSpace> space;
     std::unique_ptr<CloudDrawer> cloudDrawer;
+    CloudShadows cloudShadows;
     std::size_t lastSortedCount = 0;
     std::vector<SortedDrawable*> sortedDrawables;
     std::vector<Thunderstorm*> thunderstorms;

@@ -8,6 +8,7 @@
 #include "atmosphere/DeckCloud.h"
 #include "atmosphere/MetaballTexture.h"
 #include "atmosphere/QuadBatch.h"
+#include "atmosphere/QuadBatches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,9 @@ void CloudDrawer::BeginFrame(const Frame& f) {
     MultiplyRows(rotation, frame.projection, viewProjection);
     recompilesLeft = recompileBudget;
     imposterUpdatesLeft = imposterUpdates;
-    drawnParticles = drawnClouds = impostersDrawn = impostersMade = 0;
+    drawnParticles = drawnClouds = impostersDrawn = impostersMade = cumulusRuns = 0;
+    // A run the host left unflushed belongs to a frame that is over.
+    if (run) run->Clear();
     // The host may switch it at any time (the viewer does after initialising).
     offscreen = false;
     Configuration::Get("render-offscreen", offscreen);
@@ -150,6 +153,7 @@ bool CloudDrawer::BeginOffscreen() {
 
 void CloudDrawer::EndOffscreen() {
     if (!insideOffscreen) return;
+    FlushCumulus();
     insideOffscreen = false;
     api.RestoreRenderTarget();
     api.SetDefaultState();
@@ -214,21 +218,30 @@ bool CloudDrawer::PrepareCumulus(CumulusCloud& cloud) {
     if (cloud.order.empty()) return false;
     if (!cloud.batch) cloud.batch = std::make_unique<QuadBatch>(api);
     if (cloud.batchStale) {
-        std::vector<WelkinVertex> vertices;
+        std::vector<WelkinVertex>& vertices = cloud.quads;
+        vertices.clear();
         vertices.reserve(cloud.order.size() * 4);
         static const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int index : cloud.order) {
             const CumulusCloud::Particle& p = cloud.particles[index];
             // A billboard of size sqrt(2) R: it reaches that far from the centre each way.
             const float half = F(p.radius * std::sqrt(2.0));
-            // The second texture coordinate carries the particle's share of the
-            // flash above its corner (0 or 1): corner + 2 x share in 256ths.
+            // The particle's fixed brightness seed rides on the corner's u
+            // (see the shader), taken from its offset in this cloud, so that
+            // it survives drawing from another origin in a run of clouds.
+            const double s = std::fabs(double(F(p.offset.x)) + F(p.offset.y) + F(p.offset.z));
+            const double seed = std::min(1599.0, std::floor((s - 100.0 * std::floor(s / 100.0)) * 16.0));
+            // The particle's share of the flash rides on the corner's v:
+            // corner + 2 x share in 256ths. A bolt's relighting changes it and
+            // rebuilds the quads, so that no run keeps an old share.
             const float flash = 2.0f * std::round(static_cast<float>(std::clamp(p.flashShare, 0.0, 64.0)) * 256.0f);
             for (const auto& c : corners)
-                vertices.push_back(WelkinVertex{F(p.offset.x), F(p.offset.y), F(p.offset.z), half, c[0], c[1] + flash,
-                                                F(p.litColor.x), F(p.litColor.y), F(p.litColor.z), F(p.opacity)});
+                vertices.push_back(WelkinVertex{F(p.offset.x), F(p.offset.y), F(p.offset.z), half, F(c[0] + 2.0 * seed),
+                                                c[1] + flash, F(p.litColor.x), F(p.litColor.y), F(p.litColor.z),
+                                                F(p.opacity)});
         }
         cloud.batch->Upload(vertices);
+        ++cloud.quadsVersion;
         cloud.batchStale = false;
     }
     return true;
@@ -248,6 +261,17 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
     if (!flashing) cloud.lightingChanged = false;
     if (!PrepareCumulus(cloud)) return;
     if (!flashing && DrawByImposter(cloud, relit)) return;
+    if (!flashing) {
+        if (!run) run = std::make_unique<QuadBatches>(api);
+        // One fade per run: the layer's, handed to its clouds alike; a cloud
+        // still fading in after its preparation has a fade of its own and so
+        // stands in a run of its own until it shows whole.
+        if (!run->IsEmpty() && cloud.GetFade() != runFade) FlushCumulus();
+        if (run->IsEmpty()) runFade = cloud.GetFade();
+        run->Add(QuadBatches::Source{&cloud, cloud.quadsVersion, cloud.GetBasePosition()}, cloud.quads);
+        return;
+    }
+    FlushCumulus();
     if (!api.PushAllState()) return;
     api.SetDefaultState();
     api.EnableDepthReads(1);
@@ -256,10 +280,8 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
         double mvp[16];
         ModelViewProjection(cloud.GetBasePosition(), mvp);
         // Screen axes in the host frame: the columns of the row-vector rotation.
-        int viewport[4] = {0, 0, 0, 0};
-        const double height = api.GetViewport(viewport) && viewport[3] > 0 ? viewport[3] : 0.0;
         DrawParticles(cloud, mvp, Vector3(rotation[0], rotation[4], rotation[8]), Vector3(rotation[1], rotation[5], rotation[9]),
-                      cloud.GetFade(), std::fabs(frame.projection[5]) * height / 2.0);
+                      cloud.GetFade(), ScreenPixelsPerUnit());
         api.UnbindShader(cumulusShader);
         drawnParticles += cloud.batch->QuadCount();
         ++drawnClouds;
@@ -267,8 +289,61 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
     api.PopAllState();
 }
 
+void CloudDrawer::FlushCumulus() {
+    if (!run || run->IsEmpty()) return;
+    const int clouds = run->SourceCount();
+    Vector3 origin;
+    if (cumulusShader && puffTexture && run->Prepare(origin) && api.PushAllState()) {
+        api.SetDefaultState();
+        api.EnableDepthReads(1);
+        api.EnableDepthWrites(0);
+        if (api.BindShader(cumulusShader)) {
+            double mvp[16];
+            ModelViewProjection(origin, mvp);
+            // No cloud in a run flashes: their flash shares count for nothing.
+            SetCumulusConstants(mvp, Vector3(rotation[0], rotation[4], rotation[8]),
+                                Vector3(rotation[1], rotation[5], rotation[9]), origin, runFade, 0.0,
+                                ScreenPixelsPerUnit());
+            api.EnableTexture(puffTexture, 0);
+            api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
+            run->Draw();
+            api.DisableTexture(0);
+            api.UnbindShader(cumulusShader);
+            drawnParticles += run->QuadCount();
+            drawnClouds += clouds;
+            ++cumulusRuns;
+        }
+        api.PopAllState();
+    }
+    run->Clear();
+}
+
+void CloudDrawer::EndCloudPass() {
+    FlushCumulus();
+    if (!run) return;
+    run->EndFrame();
+    if (run->BufferCount() == 0) run.reset();
+}
+
+double CloudDrawer::ScreenPixelsPerUnit() const {
+    int viewport[4] = {0, 0, 0, 0};
+    const double height = api.GetViewport(viewport) && viewport[3] > 0 ? viewport[3] : 0.0;
+    return std::fabs(frame.projection[5]) * height / 2.0;
+}
+
 void CloudDrawer::DrawParticles(CumulusCloud& cloud, const double mvp[16], const Vector3& right, const Vector3& up,
                                 double fade, double pixelsPerUnit) {
+    SetCumulusConstants(mvp, right, up, cloud.GetBasePosition(), fade, cloud.GetFlash(), pixelsPerUnit);
+    api.EnableTexture(puffTexture, 0);
+    // The shaders give colour weighted by coverage: right over the frame and
+    // over a transparent image (offscreen, imposters) alike.
+    api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
+    cloud.batch->Draw();
+    api.DisableTexture(0);
+}
+
+void CloudDrawer::SetCumulusConstants(const double mvp[16], const Vector3& right, const Vector3& up,
+                                      const Vector3& origin, double fade, double flash, double pixelsPerUnit) {
     api.SetConstantMatrix4(cumulusShader, "modelViewProj", mvp);
     auto vec4 = [this](const char* name, double a, double b, double c, double d) {
         const float v[4] = {F(a), F(b), F(c), F(d)};
@@ -276,24 +351,18 @@ void CloudDrawer::DrawParticles(CumulusCloud& cloud, const double mvp[16], const
     };
     vec4("cameraRight", right.x, right.y, right.z, 0);
     vec4("cameraUp", up.x, up.y, up.z, 0);
-    const Vector3 eye = frame.camera - cloud.GetBasePosition();
+    const Vector3 eye = frame.camera - origin;
     vec4("eye", eye.x, eye.y, eye.z, 1);
     const Vector3 l = frame.lightDirection.Normalized();
     vec4("lightDirection", l.x, l.y, l.z, 0);
     const Vector3 a = frame.ambientColor * ambientScattering;
     vec4("ambient", a.x, a.y, a.z, 1);
     vec4("phase", phase.kind, phase.g1, phase.g2, phase.f);
-    vec4("params", colorRandomness, fade, frame.fogDensity, cloud.GetFlash());
+    vec4("params", colorRandomness, fade, frame.fogDensity, flash);
     vec4("fogColor", frame.fogColor.x, frame.fogColor.y, frame.fogColor.z, 1);
     vec4("haze", frame.hazeDensity, frame.hazeDepth, 0, 0);
     vec4("hazeColor", frame.hazeColor.x, frame.hazeColor.y, frame.hazeColor.z, 1);
     vec4("screen", pixelsPerUnit, billboardThreshold, 0, 0);
-    api.EnableTexture(puffTexture, 0);
-    // The shaders give colour weighted by coverage: right over the frame and
-    // over a transparent image (offscreen, imposters) alike.
-    api.EnableBlending(kWelkinOne, kWelkinOneMinusSrcAlpha);
-    cloud.batch->Draw();
-    api.DisableTexture(0);
 }
 
 double CloudDrawer::FieldOfView() const {
@@ -341,6 +410,7 @@ bool CloudDrawer::DrawByImposter(CumulusCloud& cloud, bool relit) {
     if (right.SquaredLength() < 1e-12) right = basis.East();
     right = right.Normalized();
     const Vector3 up = right.Cross(forward).Normalized();
+    FlushCumulus();  // the clouds behind it first
     if (!api.PushAllState()) return true;
     api.SetDefaultState();
     api.EnableDepthReads(1);
@@ -413,6 +483,7 @@ void CloudDrawer::DrawDeck(DeckCloud& deck) {
         deckShaderTried = true;
         deckShader = api.LoadShaderFromFile("Shaders/Stratiform.glsl", "");
     }
+    FlushCumulus();  // the clouds behind the deck first
     void* texture = Texture(deck.GetTextureFile());
     if (!deckShader || !texture) return;
     const Vector3 size = deck.GetExtent();

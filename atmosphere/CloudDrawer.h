@@ -5,6 +5,7 @@
 #include "atmosphere/Vector3.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Welkin {
@@ -12,6 +13,7 @@ namespace Welkin {
 class BackendApi;
 class CumulusCloud;
 class DeckCloud;
+class QuadBatches;
 
 // What the clouds of every layer share for drawing through the back-end: the
 // particle texture, the shaders, the deck textures, this frame's view, light
@@ -58,13 +60,35 @@ public:
     // Takes one of this frame's re-sorts; false when the budget is spent.
     bool TakeRecompile();
 
+    // Draws the cloud, or keeps it for the run of clouds drawn together with
+    // one call (`QuadBatches`): clouds next to each other in the back-to-
+    // front order share texture, shader and state, so that a run of them,
+    // each already sorted within itself, blends as the clouds one by one
+    // would. Clouds drawn by imposters, flashing clouds, decks and anything
+    // not a cloud end the run (FlushCumulus draws it).
     void DrawCumulus(CumulusCloud& cloud);
+    // Draws the clouds kept for the current run; the host calls it before
+    // drawing anything else and at the end of its pass.
+    void FlushCumulus();
+    // The end of the frame's drawing: the last run drawn; the runs' buffers
+    // that no run of this frame used go.
+    void EndCloudPass();
+    // Runs drawn this frame (each one call), and the clouds in them.
+    int CumulusRunsThisFrame() const { return cumulusRuns; }
     // The CPU half of drawing a cumulus cloud: its particles sorted again when
     // the view turned (within the re-sort budget) and its batch rebuilt when
     // sorting or lighting changed it; false when it has nothing to show.
     bool PrepareCumulus(CumulusCloud& cloud);
     void DrawDeck(DeckCloud& deck);
 
+    // "preserve-back-buffer" is accepted and needs nothing here: every
+    // off-screen pass (imposter images, the clouds' image) draws into a
+    // framebuffer object of its own between PushAllState and PopAllState,
+    // which save and restore the host's framebuffer binding, viewport,
+    // scissor and the rest of its state; the window's back buffer is never
+    // cleared or drawn into except by the final composite. Both values
+    // therefore leave the host's frame as it was.
+    //
     // "render-offscreen": the clouds are drawn into a target "offscreen-
     // dimension" pixels wide (the view's shape) and laid over the frame in one
     // quad at the far plane, so that the host's geometry in front hides them.
@@ -94,6 +118,12 @@ private:
     // (half the image's height times the projection's y scale).
     void DrawParticles(CumulusCloud& cloud, const double modelViewProj[16], const Vector3& right, const Vector3& up,
                        double fade, double pixelsPerUnit);
+    // The cumulus shader's values for quads given relative to `origin`.
+    void SetCumulusConstants(const double modelViewProj[16], const Vector3& right, const Vector3& up,
+                             const Vector3& origin, double fade, double flash, double pixelsPerUnit);
+    // pixelsPerUnit for the view being drawn into (the frame's or the
+    // offscreen image's viewport).
+    double ScreenPixelsPerUnit() const;
     // Tries the cloud's imposter; true when the cloud was drawn by it.
     bool DrawByImposter(CumulusCloud& cloud, bool relit);
     void MakeImposterImage(CumulusCloud& cloud, double radius, double distance, const Vector3& toCamera);
@@ -147,6 +177,11 @@ private:
     bool cumulusShaderTried = false, deckShaderTried = false;
     std::map<std::string, void*> deckTextures;
     int drawnParticles = 0, drawnClouds = 0;
+
+    // The run of clouds drawn together, and its fade (one per run).
+    std::unique_ptr<QuadBatches> run;
+    double runFade = 1.0;
+    int cumulusRuns = 0;
 };
 
 }  // namespace Welkin

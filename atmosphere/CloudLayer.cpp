@@ -35,6 +35,7 @@ void CloudLayer::Move(const Vector3& displacement) {
     positionX += displacement.x;
     positionZ += displacement.z;
     const Vector3 flat(displacement.x, 0.0, displacement.z);
+    drift += flat;
     for (auto& cloud : clouds) cloud->Move(flat);
 }
 

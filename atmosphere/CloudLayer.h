@@ -61,6 +61,8 @@ public:
 
     // Moves the layer and every cloud by a horizontal displacement (host frame).
     virtual void Move(const Vector3& displacement);
+    // The sum of every Move since the layer was made: what the wind carried it.
+    const Vector3& GetDrift() const { return drift; }
     // Infinite layers: centres the layer on the camera's x and z and brings
     // every cloud that left the box back in on the opposite side.
     virtual void WrapAround(const Vector3& camera);
@@ -135,6 +137,7 @@ protected:
     FadeMode fadeMode = kNoFade;
     double positionX = 0.0;
     double positionZ = 0.0;
+    Vector3 drift;
     double extentX = 2000.0;
     double extentZ = 2000.0;
     double baseAltitude = 1000.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "atmosphere/BackendExports.h"
 #include "atmosphere/Cloud.h"
 #include "atmosphere/CumulusValues.h"
 
@@ -152,6 +153,10 @@ protected:
     bool batchStale = true;
     bool lightingChanged = true;  // an imposter made before must be made again
     std::unique_ptr<QuadBatch> batch;
+    // The batch's quads as uploaded, for drawing together with other clouds,
+    // and a count of their rebuilds.
+    std::vector<WelkinVertex> quads;
+    unsigned quadsVersion = 0;
     std::unique_ptr<CloudImposter> imposter;
     friend class CloudDrawer;
 };

@@ -70,6 +70,14 @@ Vector3 WeatherDrawer::SkyToScene(const Vector3& p, const Vector3& camera) const
                             r[6] * d.x + r[7] * d.y + r[8] * d.z);
 }
 
+Vector3 WeatherDrawer::SceneToSky(const Vector3& p, const Vector3& camera) const {
+    // The rotation is orthonormal: its transpose undoes it.
+    const Vector3 d = p - camera;
+    const double* r = skyToScene;
+    return camera + Vector3(r[0] * d.x + r[3] * d.y + r[6] * d.z, r[1] * d.x + r[4] * d.y + r[7] * d.z,
+                            r[2] * d.x + r[5] * d.y + r[8] * d.z);
+}
+
 PrecipitationView WeatherDrawer::SceneView() const {
     PrecipitationView v;
     if (!sceneSet) return v;

@@ -35,6 +35,8 @@ public:
     // Scene-frame position of a point of the atmosphere's frame (camera: the
     // camera position both frames share).
     Vector3 SkyToScene(const Vector3& point, const Vector3& camera) const;
+    // The inverse: a point of the scene in the atmosphere's frame.
+    Vector3 SceneToSky(const Vector3& point, const Vector3& camera) const;
     // Camera axes, position and pixel size in the scene frame.
     PrecipitationView SceneView() const;
 

@@ -97,7 +97,14 @@ bool LightFromSimulatedSky(Welkin::Atmosphere& atmosphere, SceneLight& record, c
 
     const SunLightColours colours =
         SimulatedSunColours(light, toSun[1], row.sunLightBrightness, row.sunLightContrast);
-    GiveColour(record, Colour(colours.diffuse), true);
+    // A cloud's shadow over the scene dims the sun's light on it. Only the
+    // colour changes: the light's placement, and so its shadow map, stays.
+    Ogre::Vector3 centre = Ogre::Vector3::ZERO;
+    if (bounds.isFinite()) centre = bounds.getCenter();
+    const double sunlight = atmosphere.GetCloudSunlightAtScenePoint(Welkin::Vector3(centre.x, centre.y, centre.z));
+    Ogre::ColourValue diffuse = Colour(colours.diffuse) * static_cast<float>(sunlight);
+    diffuse.a = 1.0f;
+    GiveColour(record, diffuse, true);
     scene.setAmbientLight(Colour(colours.ambient));
 
     const bool moved = PlaceLight(record, RotateAboutVertical(toBody, settings.sunAzimuth), bounds);

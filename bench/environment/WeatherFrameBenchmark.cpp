@@ -31,6 +31,8 @@
 #include "WeatherAdapter.h"
 #include "atmosphere/Atmosphere.h"
 #include "atmosphere/CloudDrawer.h"
+#include "atmosphere/CloudLayer.h"
+#include "atmosphere/CloudShadows.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -88,8 +90,17 @@ double MedianMilliseconds(int rounds, const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // "--switch": only the weather switch figures.
-    const bool switchOnly = argc > 1 && std::string(argv[1]) == "--switch";
+    // "--switch": only the weather switch figures. Weather types named on the
+    // command line: only those in the frame figures, else all of them.
+    bool switchOnly = false;
+    std::vector<std::string> types;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--switch")
+            switchOnly = true;
+        else
+            types.emplace_back(argv[i]);
+    }
+    if (types.empty()) types = {"Fine1", "Fine2", "Cloudy1", "Cloudy2", "Rain", "Snow", "Storm"};
     DemoBenchScene bench;
     if (chdir(TESSARINE_VIEWER_DIR) != 0) {
         std::cerr << "cannot enter " << TESSARINE_VIEWER_DIR << "\n";
@@ -129,6 +140,9 @@ int main(int argc, char** argv) {
     const auto weather = [&](const char* type) {
         settings.backgroundSimulationType = type;
         ApplyWeather(atmosphere, FindBackgroundSetting(settings.backgroundSettings, type), factory);
+        // The weather settled: every cloud grown now (the switch's own figures
+        // below measure the preparation spread over frames).
+        atmosphere.FinishCloudPreparation();
         for (int i = 0; i < 4; ++i) frame();  // lights every cloud
     };
     const auto frames = [&] {
@@ -144,23 +158,35 @@ int main(int argc, char** argv) {
     // whose load drifts meanwhile weighs on both alike; the ratio is the
     // median of the rounds' ratios.
     std::cout << "frame at " << kWidth << "x" << kHeight << " on the demo, 5 rounds against ClearSky\n";
-    std::cout << "weather type   ms per frame   ClearSky ms   ratio (median of rounds)   clouds drawn\n";
-    for (const char* type : {"Fine1", "Fine2", "Cloudy1", "Cloudy2", "Rain", "Snow", "Storm"}) {
+    std::cout << "weather type   ms per frame   ClearSky ms   ratio (median of rounds)   clouds drawn   cumulus runs"
+                 "   whole cloud-shadow map (particles, ms)\n";
+    for (const std::string& name : types) {
         if (switchOnly) break;
+        const char* type = name.c_str();
         std::vector<double> ratios;
         double typeMs = 0.0, clearMs = 0.0;
-        int clouds = 0;
+        int clouds = 0, runs = 0;
         for (int round = 0; round < 5; ++round) {
             weather("ClearSky");
             const double clear = frames();
             weather(type);
             const double ms = frames();
             clouds = atmosphere.GetCloudDrawer() ? atmosphere.GetCloudDrawer()->DrawnCloudsThisFrame() : 0;
+            runs = atmosphere.GetCloudDrawer() ? atmosphere.GetCloudDrawer()->CumulusRunsThisFrame() : 0;
             ratios.push_back(ms / clear);
             typeMs += ms / 5.0, clearMs += clear / 5.0;
         }
-        const std::string name = type;
+        // The cloud shadows made whole in one go, as after a change of weather.
+        std::vector<const Welkin::CloudLayer*> layers;
+        for (const auto& entry : atmosphere.GetConditions().GetCloudLayers()) layers.push_back(entry.second.get());
+        Welkin::CloudShadows whole;
+        whole.SetParticleBudget(0);
+        const auto shadowStart = Clock::now();
+        // A sun 50 degrees high (the frames' own sun stands low in the morning).
+        whole.Update(layers, Welkin::Vector3(0.5, 0.766, 0.4).Normalized());
+        const double shadowMs = std::chrono::duration<double, std::milli>(Clock::now() - shadowStart).count();
         std::cout << type << "   " << typeMs << "   " << clearMs << "   " << Median(ratios) << "   " << clouds
+                  << "   " << runs << "   " << whole.GetLastSplatted() << ", " << shadowMs
                   << (name == "Cloudy1" ? "   goal <= 1.5x" : name == "Storm" ? "   goal <= 2x" : "") << std::endl;
     }
     window->writeContentsToFile(std::string(TESSARINE_BINARY_DIR) + "/weather-frame-storm.png");

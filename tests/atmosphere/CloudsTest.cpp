@@ -12,6 +12,7 @@
 #include "atmosphere/CloudSeedContext.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/CreateCloudLayer.h"
+#include "atmosphere/QuadBatches.h"
 #include "atmosphere/CumulonimbusCloud.h"
 #include "atmosphere/CumulonimbusCloudLayer.h"
 #include "atmosphere/CumulusCloudLayer.h"
@@ -827,4 +828,31 @@ TEST(CloudLayers, AFlashLightsACloudAndDiesAway) {
     EXPECT_TRUE(cumulonimbus->IlluminatesFromLightning());
     EXPECT_EQ(cumulonimbus->GetLightningLight(), 1e10);
     Configuration::Clear();
+}
+
+TEST(QuadBatches, ARunIsDrawnAgainWithoutUploadOnlyWhenItsCloudsMovedAlike) {
+    int a = 0, b = 0;
+    using Source = QuadBatches::Source;
+    const std::vector<Source> before = {{&a, 3, Vector3(0, 1000, 0)}, {&b, 7, Vector3(5000, 1200, -200)}};
+    struct Case {
+        const char* what;
+        std::vector<Source> now;
+        bool same;
+        Vector3 shift;
+    } cases[] = {
+        {"still", before, true, Vector3()},
+        {"carried by the wind", {{&a, 3, Vector3(5, 1000, -3)}, {&b, 7, Vector3(5005, 1200, -203)}}, true, Vector3(5, 0, -3)},
+        {"one wrapped round", {{&a, 3, Vector3(5, 1000, -3)}, {&b, 7, Vector3(-24995, 1200, -203)}}, false, Vector3()},
+        {"one re-sorted", {{&a, 4, Vector3(0, 1000, 0)}, {&b, 7, Vector3(5000, 1200, -200)}}, false, Vector3()},
+        {"order changed", {before[1], before[0]}, false, Vector3()},
+        {"one fewer", {before[0]}, false, Vector3()},
+        {"none", {}, false, Vector3()},
+    };
+    for (const Case& c : cases) {
+        Vector3 shift(9, 9, 9);
+        EXPECT_EQ(QuadBatches::SameRun(before, c.now, shift), c.same) << c.what;
+        if (c.same) {
+            EXPECT_NEAR((shift - c.shift).Length(), 0.0, 1e-9) << c.what;
+        }
+    }
 }

@@ -805,6 +805,12 @@ TEST_F(SkyRenderTest, CloudyNoonSkyVariesMoreThanAClearOne) {
     ASSERT_NE(Engine().GetCloudDrawer(), nullptr);
     EXPECT_GT(Engine().GetCloudDrawer()->DrawnCloudsThisFrame(), 10);
     EXPECT_GT(Engine().GetCloudDrawer()->DrawnParticlesThisFrame(), 1000);
+    // Before any imposter shows, the cumulus clouds next to each other in the
+    // back-to-front order are drawn together: a few calls for the layer.
+    const int whole = Engine().GetCloudDrawer()->DrawnCloudsThisFrame() - Engine().GetCloudDrawer()->ImpostersDrawnThisFrame();
+    EXPECT_GT(whole, 10);
+    EXPECT_GE(Engine().GetCloudDrawer()->CumulusRunsThisFrame(), 1);
+    EXPECT_LE(Engine().GetCloudDrawer()->CumulusRunsThisFrame() * 3, whole);
     EXPECT_GT(cloudy, 3.0 * clear) << "clear " << clear << ", cloudy " << cloudy;
     // Not a dark sky: clouds at noon are bright.
     double mean = 0.0;
@@ -960,15 +966,18 @@ TEST_F(SkyRenderTest, SwitchingWeatherAHundredTimesLeaksNothing) {
     for (int i = 0; i < 100; ++i) {
         Renderer().ApplyWeatherType(types[i % 5]);
         Renderer().Render(kWidth / 4, kHeight / 4, nullptr);
-        // No batch outlives its cloud: at most one per cloud of the current weather.
+        // No batch outlives its cloud: at most one per cloud of the current
+        // weather, and one per run of clouds drawn together in this frame.
         std::size_t clouds = 0;
         for (const auto& layer : Engine().GetConditions().GetCloudLayers()) clouds += layer.second->GetCloudCount();
-        ASSERT_LE(static_cast<std::size_t>(QuadBatch::LiveCount()), clouds) << types[i % 5];
+        const std::size_t runs = static_cast<std::size_t>(Engine().GetCloudDrawer()->CumulusRunsThisFrame());
+        ASSERT_LE(static_cast<std::size_t>(QuadBatch::LiveCount()), clouds + runs) << types[i % 5];
         most = std::max(most, QuadBatch::LiveCount());
         if (i == 19) resident = ResidentKilobytes();
     }
     EXPECT_GT(most, 0);
     EXPECT_LT(ResidentKilobytes(), resident + 40 * 1024) << "grew from " << resident << " kB";
     Renderer().ApplyWeatherType("ClearSky");
+    Renderer().Render(kWidth / 4, kHeight / 4, nullptr);
     EXPECT_EQ(QuadBatch::LiveCount(), 0);
 }

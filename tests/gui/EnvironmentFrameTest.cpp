@@ -43,6 +43,9 @@
 #include "atmosphere/CumulonimbusCloud.h"
 #include "atmosphere/CumulonimbusCloudLayer.h"
 #include "atmosphere/Lightning.h"
+#include "atmosphere/CreateCloudLayer.h"
+#include "atmosphere/CumulusMediocrisCloud.h"
+#include "atmosphere/RandomNumberGenerator.h"
 #include "atmosphere/Thunderstorm.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QxApp);
@@ -425,14 +428,18 @@ TEST_F(BackgroundPanelTest, TheSlidersEditTheCurrentRowAndTheFogFollows) {
     EXPECT_DOUBLE_EQ(atmosphere->GetConditions().GetWindVolumes().at(0).windSpeed, 60);
     EXPECT_DOUBLE_EQ(atmosphere->GetConditions().GetWindVolumes().at(1).windSpeed, 15);
 
+    // The storm's clouds (seeded from the clock) must not shade the house
+    // here: the slider's share alone is measured.
+    Welkin::Atmosphere::SetConfigOption("shadow-map-darkness", "0");
     SetLocalTime(12.5);
-    Frames(1);
+    Frames(2);
     const Ogre::ColourValue dim = Light("MainLight").engineLights.front()->getDiffuseColour();
     Slide(_BackgroundSettingsPanel::kIdBrightness, 60);
     EXPECT_FLOAT_EQ(storm.sunLightBrightness, 0.6f);
     Frames(1);
     const Ogre::ColourValue bright = Light("MainLight").engineLights.front()->getDiffuseColour();
     EXPECT_NEAR(bright.g - dim.g, 0.95f, 1e-3f) << "the brightness is not added to the sun light";
+    Welkin::Atmosphere::SetConfigOption("shadow-map-darkness", "0.5");
 
     // Reset brings the whole row back, the other rows untouched.
     FindBackgroundSetting(Settings().backgroundSettings, "Rain").windSpeed = 7;
@@ -632,6 +639,82 @@ TEST_F(WeatherFrameTest, AStormFlashesWithinAFewSeconds) {
     EXPECT_GT(mostLit, long(width_) * height_ / 1000) << "no flash lit the view";
     ASSERT_NE(atmosphere_->GetCloudDrawer(), nullptr);
     EXPECT_GT(atmosphere_->GetCloudDrawer()->DrawnCloudsThisFrame(), 0) << "the storm shows no clouds";
+}
+
+namespace {
+class MiddleRandom : public Welkin::RandomNumberGenerator {
+public:
+    float UniformRandomFloat() override { return 0.5f; }
+    double UniformRandomDouble() override { return 0.5; }
+    int UniformRandomIntRange(int start, int end) override { return (start + end) / 2; }
+};
+
+// Mean brightness, in the clear frame and another, of the lower half's pixels
+// that the clear frame shows brightly lit (the sunlit walls and ground).
+std::pair<double, double> LitMeans(const std::vector<int>& clear, const std::vector<int>& other, unsigned width,
+                                   unsigned height) {
+    double a = 0, b = 0;
+    long count = 0;
+    for (std::size_t i = std::size_t(width) * (height / 2); i < std::size_t(width) * height; ++i)
+        if (clear[i] > 450) a += clear[i], b += other[i], ++count;
+    return count > 0 ? std::make_pair(a / count, b / count) : std::make_pair(0.0, 0.0);
+}
+}  // namespace
+
+// A cloud between the sun and the house dims the sunlit walls by the shadow
+// darkness and the light comes back when it goes; the sun does not move, so
+// its shadow map is not drawn again for the change of colour.
+TEST_F(WeatherFrameTest, ACloudBetweenTheSunAndTheHouseDimsItsSunlitWalls) {
+    Choose("ClearSky");
+    for (int i = 0; i < 3; ++i) Step(100);
+    const std::vector<int> clear = Step(100);
+    Save("cloud-shadow-clear.png");
+    const Ogre::ColourValue clearSun = Light("MainLight").engineLights.front()->getDiffuseColour();
+
+    // A solid cloud 2 km across, its middle 1.6 km up on the sun's ray
+    // through the ground under the camera (the house is a few metres away).
+    double sx = 0, sy = 0, sz = 0;
+    atmosphere_->GetSunOrMoonPosition(sx, sy, sz);
+    ASSERT_GT(sy, 0.5) << "the noon sun is not high";
+    const Welkin::Vector3 toSun(sx, sy, sz);
+    Welkin::Vector3 ground = atmosphere_->GetCameraPosition();
+    ground.y = 0;
+    Welkin::CumulusValues values;
+    values.voxelDimension = 100;
+    values.dropletSize = 5e-6;
+    values.dropletsPerCubicCm = 150;
+    values.albedo = 0.9;
+    auto cloud = std::make_unique<Welkin::CumulusMediocrisCloud>(values);
+    MiddleRandom middle;
+    cloud->Create(2000, 400, 2000, middle);
+    for (int i = 0; i < cloud->GridX(); ++i)
+        for (int j = 0; j < cloud->GridY(); ++j)
+            for (int k = 0; k < cloud->GridZ(); ++k) cloud->SetCell(i, j, k, Welkin::CumulusCloud::kCloudBit);
+    cloud->SetPosition(ground + toSun * (1600 / sy) - Welkin::Vector3(0, 200, 0));
+    std::unique_ptr<Welkin::CloudLayer> layer = Welkin::CreateCloudLayer(4);
+    layer->AddCloud(std::move(cloud));
+    const int handle = atmosphere_->GetConditions().AddCloudLayer(std::move(layer));
+    const unsigned shadowRenders = GetRenderingMan().shadowMapRenders();
+    for (int i = 0; i < 3; ++i) Step(100);
+    const std::vector<int> shaded = Step(100);
+    Save("cloud-shadow-under.png");
+    const Ogre::ColourValue shadedSun = Light("MainLight").engineLights.front()->getDiffuseColour();
+    EXPECT_EQ(GetRenderingMan().shadowMapRenders(), shadowRenders) << "the sun's shadow map was drawn again";
+    // "shadow-map-darkness" 0.5 of the shipped configuration.
+    EXPECT_NEAR(shadedSun.g / clearSun.g, 0.5, 0.02);
+    const auto [litClear, litShaded] = LitMeans(clear, shaded, width_, height_);
+    ASSERT_GT(litClear, 450) << "no sunlit pixels in the clear frame";
+    // Half the sun and the same ambient light: the walls and the terrace
+    // darken by about a tenth where the clear frame is brightest (white walls
+    // are near full brightness even in half the sun).
+    EXPECT_LT(litShaded, 0.95 * litClear) << "the sunlit walls did not darken under the cloud";
+
+    ASSERT_TRUE(atmosphere_->GetConditions().RemoveCloudLayer(handle));
+    for (int i = 0; i < 3; ++i) Step(100);
+    const std::vector<int> after = Step(100);
+    const auto [again, litAfter] = LitMeans(clear, after, width_, height_);
+    EXPECT_NEAR(litAfter, again, 0.03 * again) << "the light did not come back when the cloud went";
+    EXPECT_NEAR(Light("MainLight").engineLights.front()->getDiffuseColour().g, clearSun.g, 1e-4);
 }
 
 TEST_F(WeatherFrameTest, SwitchingRainSnowStormAndClearSkyAHundredTimesGrowsNothing) {

@@ -20,8 +20,11 @@ varying vec4 shade;
 
 #ifdef VERTEX
 attribute vec4 position;  // particle centre (xyz) and half the quad's side (w)
-attribute vec2 texCoord;  // the corner, 0 or 1 along each axis; y also carries 2 x the particle's
-                          // share of the flash in 256ths
+// The corner, 0 or 1 along each axis. x also carries twice the particle's
+// brightness seed, |fmod(x + y + z, 100)| of its offset from its cloud's base
+// in sixteenths, so that clouds drawn together from one origin keep it; y also
+// carries twice the particle's share of the flash in 256ths.
+attribute vec2 texCoord;
 attribute vec4 color;     // scattered light without the phase function; opacity
 
 float HenyeyGreenstein(float g, float c) {
@@ -41,9 +44,9 @@ float Phase(float c) {
 }
 
 void main() {
-    float cornerY = mod(texCoord.y, 2.0);
+    float seed = floor(texCoord.x * 0.5);
     float flashShare = floor(texCoord.y * 0.5) / 256.0;
-    uv = vec2(texCoord.x, cornerY);
+    uv = vec2(texCoord.x - 2.0 * seed, texCoord.y - 2.0 * floor(texCoord.y * 0.5));
     vec3 centre = position.xyz;
     vec2 corner = uv * 2.0 - 1.0;
     // A particle smaller on the screen than the least size is drawn at that
@@ -57,9 +60,7 @@ void main() {
     vec3 toParticle = centre - eye.xyz;
     float distance = length(toParticle);
     float c = dot(lightDirection.xyz, toParticle / max(distance, 0.001));
-    // |fmod(x + y + z, 100)| of the particle's offset.
-    float s = abs(centre.x + centre.y + centre.z);
-    float variation = (s - 100.0 * floor(s / 100.0)) * 0.01 * params.x + (1.0 - params.x);
+    float variation = (seed + 0.5) / 16.0 * 0.01 * params.x + (1.0 - params.x);
     vec3 lit = color.rgb * Phase(c) + ambient.rgb;
     vec3 rgb = lit * variation;
     // The haze the sky shows lies over the cloud too: the way through the
