@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
                   << "   " << runs << "   " << whole.GetLastSplatted() << ", " << shadowMs
                   << (name == "Cloudy1" ? "   goal <= 1.5x" : name == "Storm" ? "   goal <= 2x" : "") << std::endl;
     }
-    window->writeContentsToFile(std::string(TESSARINE_BINARY_DIR) + "/weather-frame-storm.png");
+    // The last weather's frame (nothing drawn yet with "--switch").
+    if (!switchOnly) window->writeContentsToFile(std::string(TESSARINE_BINARY_DIR) + "/weather-frame-storm.png");
 
     // A switch of weather as the background panel makes it: the switch itself
     // (what the panel's event costs), then frames until every cloud of the new
