@@ -4,8 +4,7 @@
 // the house.
 #include <Ogre.h>
 
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,19 +21,9 @@
 
 namespace {
 
-int CountInLog(const std::string& text) {
-    std::ifstream in(ProgramDirectory() + "Tessarine.log");
-    std::ostringstream all;
-    all << in.rdbuf();
-    const std::string log = all.str();
-    int count = 0;
-    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
-    return count;
-}
-
 // Counts the engine log's messages that contain a text, as they are logged:
 // the log file is shared with the other tests of this program folder, which
-// may start (and so truncate it) meanwhile.
+// may start (and so truncate it) meanwhile, so it is not read back.
 class LogCounter : public Ogre::LogListener {
 public:
     explicit LogCounter(std::string text) : text_(std::move(text)) {
@@ -50,15 +39,31 @@ private:
     std::string text_;
 };
 
-class SkyFallbackTest : public OpenFrameTest {};
+const char* const kSkyFailure = "Welkin lib couldn't be initialized";
+
+// The engine's log is made here, before the frame would make it, so that the
+// failure reported while the frame opens is counted from the first message.
+class SkyFallbackTest : public OpenFrameTest {
+protected:
+    void SetUp() override {
+        if (!Ogre::LogManager::getSingletonPtr())
+            (new Ogre::LogManager)->createLog("SkyFallbackTest.log", true, false, true);
+        opening_ = std::make_unique<LogCounter>(kSkyFailure);
+        OpenFrameTest::SetUp();
+    }
+    void TearDown() override {
+        opening_.reset();
+        OpenFrameTest::TearDown();
+    }
+    std::unique_ptr<LogCounter> opening_;
+};
 
 TEST_F(SkyFallbackTest, AFailedSkyIsLoggedOnceAndTheDefaultSkyBoxAndComputedSunStandIn) {
     Welkin::Atmosphere* atmosphere = frame_->view()->GetAtmosphere();
     ASSERT_NE(atmosphere, nullptr) << "the failed sky is kept, so that it is not tried again";
     ASSERT_FALSE(atmosphere->IsInitialized()) << "this program folder was not meant to hold the sky's module";
-    const std::string failure = "Welkin lib couldn't be initialized";
-    EXPECT_GE(CountInLog(failure), 1);
-    LogCounter again(failure);
+    EXPECT_EQ(opening_->count, 1) << "the failed sky is reported once while the frame opens";
+    LogCounter again(kSkyFailure);
 
     SceneSettings& settings = frame_->document()->settings();
     settings.backgroundSimulation = true;
