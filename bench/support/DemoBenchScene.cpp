@@ -34,6 +34,9 @@ DemoBenchScene::DemoBenchScene() {
 }
 
 DemoBenchScene::~DemoBenchScene() {
+    // The rendering manager lives until the program exits; the engine
+    // objects it holds go now, while the engine they belong to still exists.
+    GetRenderingMan().Reset();
     document_.reset();
     GetRenderingMan().SetHost(nullptr);
 }
