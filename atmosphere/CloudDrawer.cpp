@@ -21,6 +21,18 @@ namespace Welkin {
 namespace {
 float F(double v) { return static_cast<float>(v); }
 
+// A quad over the whole of clip space at depth `z`, texture coordinates
+// 0..1 with the first row at the bottom, as render textures keep theirs.
+void* AllocateScreenQuad(const BackendApi& api, float z) {
+    void* quad = api.AllocateVertexBuffer(4);
+    const WelkinVertex corners[4] = {{-1, -1, z, 1, 0, 0, 1, 1, 1, 1},
+                                     {1, -1, z, 1, 1, 0, 1, 1, 1, 1},
+                                     {1, 1, z, 1, 1, 1, 1, 1, 1, 1},
+                                     {-1, 1, z, 1, 0, 1, 1, 1, 1, 1}};
+    if (quad) api.UpdateVertexBuffer(quad, 0, 4, corners);
+    return quad;
+}
+
 void MultiplyRows(const double a[16], const double b[16], double out[16]) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
@@ -119,12 +131,7 @@ bool CloudDrawer::BeginOffscreen() {
     if (!compositeTried) {
         compositeTried = true;
         compositeShader = api.LoadShaderFromFile("Shaders/CloudComposite.glsl", "");
-        compositeQuad = api.AllocateVertexBuffer(4);
-        const WelkinVertex quad[4] = {{-1, -1, 1, 1, 0, 0, 1, 1, 1, 1},
-                                      {1, -1, 1, 1, 1, 0, 1, 1, 1, 1},
-                                      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-                                      {-1, 1, 1, 1, 0, 1, 1, 1, 1, 1}};
-        if (compositeQuad) api.UpdateVertexBuffer(compositeQuad, 0, 4, quad);
+        compositeQuad = AllocateScreenQuad(api, 1.0f);
     }
     if (!compositeShader || !compositeQuad) return false;
     int viewport[4] = {0, 0, 0, 0};
@@ -386,13 +393,7 @@ bool CloudDrawer::DrawByImposter(CumulusCloud& cloud, bool relit) {
     if (!imposterTried) {
         imposterTried = true;
         imposterShader = api.LoadShaderFromFile("Shaders/Billboard.glsl", "");
-        // Render textures keep their first row at the bottom.
-        imposterQuad = api.AllocateVertexBuffer(4);
-        const WelkinVertex quad[4] = {{-1, -1, 0, 1, 0, 0, 1, 1, 1, 1},
-                                      {1, -1, 0, 1, 1, 0, 1, 1, 1, 1},
-                                      {1, 1, 0, 1, 1, 1, 1, 1, 1, 1},
-                                      {-1, 1, 0, 1, 0, 1, 1, 1, 1, 1}};
-        if (imposterQuad) api.UpdateVertexBuffer(imposterQuad, 0, 4, quad);
+        imposterQuad = AllocateScreenQuad(api, 0.0f);
     }
     if (!imposterShader || !imposterQuad) return false;
     if (!cloud.imposter) cloud.imposter = std::make_unique<CloudImposter>(api);
