@@ -122,35 +122,34 @@ TEST(SunExposure, PolarDayIsTwentyFourHoursAndPolarNightNone) {
 // the sun clears the wall's north face above h; one to its south is open.
 TEST(SunExposure, AnEastWestWallAtTheEquinoxShadesTheGroundNorthOfIt) {
     const float h = 3.0f, half = 0.1f, length = 20000.0f;
+    const std::vector<TestBox> boxes{{{-length, 0, -half}, {length, h, half}}};
     std::vector<float> v;
     std::vector<std::uint32_t> t;
-    AddBoxTriangles({{-length, 0, -half}, {length, h, half}}, v, t);
+    AddBoxTriangles(boxes[0], v, t);
     const ShadowCasters wall(v, t);
     const SunSite site{49.0, 8.4, 0.0};
     const SunDate equinox{2027, 3, 20};
     SceneSun sun(site);
     // At the equinox the profile angle of an east-west wall barely moves all
-    // day: the shadow is h / tan(90 - latitude) deep. Points around that
-    // depth get a real interval from the declination's drift and refraction.
+    // day: the shadow is h tan(latitude) deep. Points around that depth get
+    // a real interval from the declination's drift and the refraction; near
+    // sunrise and sunset the sun stands a little north of east and west.
     const double depth = h * std::tan(49.0 * M_PI / 180.0);
     for (double factor : {0.5, 0.98, 0.995, 1.0, 1.005, 1.02, 1.5}) {
-        const double d = depth * factor;
-        const SunSample north = Sample(0, 0, float(-half - d), 0, 1, 0);
-        const std::vector<SunInterval> expected =
-            FindIntervals(sun, equinox, 0, 86400, [&](const SunSight& s) {
-                if (!(s.apparentAltitude > 0)) return false;
-                const double* dir = s.direction;
-                if (dir[2] <= 0) return true;  // the sun north of the wall: nothing between
-                const double oy = north.position[1] + kRayOffsetMetres;
-                const double run = (-half - north.position[2]) / dir[2];
-                return oy + run * dir[1] > h;
-            });
-        ExpectMatches(Expose(wall, site, equinox, north), expected, "north at " + std::to_string(factor));
+        const SunSample north = Sample(0, 0, float(-half - depth * factor), 0, 1, 0);
+        ExpectMatches(Expose(wall, site, equinox, north),
+                      FindIntervals(sun, equinox, 0, 86400, SunRule(north.position, north.normal, boxes)),
+                      "north at " + std::to_string(factor));
     }
     const SunSample south = Sample(0, 0, half + 1.0f, 0, 1, 0);
     ExpectMatches(Expose(wall, site, equinox, south),
-                  FindIntervals(sun, equinox, 0, 86400, [](const SunSight& s) { return s.apparentAltitude > 0; }),
+                  FindIntervals(sun, equinox, 0, 86400, SunRule(south.position, south.normal, boxes)),
                   "south of the wall");
+    // By hand: at noon the sun stands 41 degrees high, due south; the wall's
+    // shadow reaches 3 / tan(41) = 3.45 m: 1 m north is shade, 5 m north sun.
+    EXPECT_EQ(Expose(wall, site, equinox, Sample(0, 0, -1.1f, 0, 1, 0), 12, 13).exposure.litHalfTicks, 0);
+    const Found clear = Expose(wall, site, equinox, Sample(0, 0, -5.1f, 0, 1, 0), 12, 13);
+    EXPECT_EQ(Seconds(clear.grid, clear.exposure.litHalfTicks), 3600.0);
 }
 
 // Faces turned away get nothing; a sample on a wall is not shaded by the
@@ -189,12 +188,15 @@ TEST(SunExposure, BackFacesGetNoSunAndAWallDoesNotShadeItself) {
 // on its floor get sun while the ray clears the wall it leaves through.
 TEST(SunExposure, ACourtyardFloorGetsSunWhileTheSunClearsItsWalls) {
     const float inner = 6.0f, thick = 0.3f, height = 6.0f;
+    const std::vector<TestBox> boxes{
+        {{-inner - thick, 0, -inner - thick}, {inner + thick, height, -inner}},  // north
+        {{-inner - thick, 0, inner}, {inner + thick, height, inner + thick}},     // south
+        {{-inner - thick, 0, -inner}, {-inner, height, inner}},                  // west
+        {{inner, 0, -inner}, {inner + thick, height, inner}},                    // east
+    };
     std::vector<float> v;
     std::vector<std::uint32_t> t;
-    AddBoxTriangles({{-inner - thick, 0, -inner - thick}, {inner + thick, height, -inner}}, v, t);  // north
-    AddBoxTriangles({{-inner - thick, 0, inner}, {inner + thick, height, inner + thick}}, v, t);    // south
-    AddBoxTriangles({{-inner - thick, 0, -inner}, {-inner, height, inner}}, v, t);                  // west
-    AddBoxTriangles({{inner, 0, -inner}, {inner + thick, height, inner}}, v, t);                    // east
+    for (const TestBox& b : boxes) AddBoxTriangles(b, v, t);
     const ShadowCasters court(v, t);
     const SunSite site{51.5, -0.1, 0.0};
     SceneSun sun(site);
@@ -212,19 +214,8 @@ TEST(SunExposure, ACourtyardFloorGetsSunWhileTheSunClearsItsWalls) {
     };
     for (const Case& c : cases) {
         const SunSample s = Sample(c.x, 0, c.z, 0, 1, 0);
-        const auto expected = FindIntervals(sun, c.date, 0, 86400, [&](const SunSight& sight) {
-            if (!(sight.apparentAltitude > 0)) return false;
-            const double* d = sight.direction;
-            // Where the ray leaves the inner square, and how high it is there.
-            double run = 1e30;
-            for (int axis : {0, 2}) {
-                const double p = axis == 0 ? c.x : c.z;
-                if (d[axis] > 0) run = std::min(run, (inner - p) / d[axis]);
-                if (d[axis] < 0) run = std::min(run, (-inner - p) / d[axis]);
-            }
-            return kRayOffsetMetres + run * d[1] > height;
-        });
-        ExpectMatches(Expose(court, site, c.date, s), expected, c.what);
+        ExpectMatches(Expose(court, site, c.date, s),
+                      FindIntervals(sun, c.date, 0, 86400, SunRule(s.position, s.normal, boxes)), c.what);
     }
     // By hand: in midwinter London's sun stays below 15.1 degrees, and
     // tan(15.1) x 11 m = 3.0 m < 6 m: the floor by the north wall gets none.
@@ -233,25 +224,25 @@ TEST(SunExposure, ACourtyardFloorGetsSunWhileTheSunClearsItsWalls) {
 
 // A window reference point on a south wall under a balcony slab 1.5 m deep,
 // whose underside is 1.2 m above the point: sun only below the slab's edge.
+// The slab runs far to both sides: near its ends a grazing sun can slip by
+// for less than a step, which a 5-minute look may step over.
 TEST(SunExposure, AWindowBehindABalconyGetsSunOnlyUnderTheSlab) {
-    const float depth = 1.5f, above = 1.2f, width = 30.0f;
+    const float depth = 1.5f, above = 1.2f, width = 3000.0f;
+    const std::vector<TestBox> boxes{
+        {{-width, -3, -0.3f}, {width, 6, 0}},                 // the wall, its face at z = 0
+        {{-width, above, 0}, {width, above + 0.2f, depth}},  // the slab
+    };
     std::vector<float> v;
     std::vector<std::uint32_t> t;
-    AddBoxTriangles({{-width, -3, -0.3f}, {width, 6, 0}}, v, t);                  // the wall, its face at z = 0
-    AddBoxTriangles({{-width, above, 0}, {width, above + 0.2f, depth}}, v, t);  // the slab
+    for (const TestBox& b : boxes) AddBoxTriangles(b, v, t);
     const ShadowCasters building(v, t);
     const SunSite site{55.7, 12.6, 0.0};
     SceneSun sun(site);
     const SunSample window = Sample(0, 0, 0, 0, 0, 1);
     for (SunDate date : {SunDate{2027, 2, 1}, SunDate{2027, 3, 21}, SunDate{2027, 6, 21}}) {
-        const auto expected = FindIntervals(sun, date, 0, 86400, [&](const SunSight& sight) {
-            if (!(sight.apparentAltitude > 0) || Dot(window, sight) <= 0) return false;
-            const double* d = sight.direction;
-            const double run = (depth - kRayOffsetMetres) / d[2];
-            const double x = run * d[0];
-            return std::fabs(x) > width || run * d[1] < above;
-        });
-        ExpectMatches(Expose(building, site, date, window), expected, FormatDate(date));
+        ExpectMatches(Expose(building, site, date, window),
+                      FindIntervals(sun, date, 0, 86400, SunRule(window.position, window.normal, boxes)),
+                      FormatDate(date));
     }
     // By hand: at midsummer noon the sun stands 57.7 degrees high and the
     // slab's edge 38.7 degrees above the point: the window is in shade at noon.
@@ -280,8 +271,8 @@ TEST(SunExposure, TheAnswerDoesNotDependOnTheThreads) {
 TEST(SceneSun, TheSceneSunAzimuthTurnsTheSunAboutTheVertical) {
     SceneSun plain({49.0, 8.4, 0.0});
     SceneSun turned({49.0, 8.4, M_PI / 2});
-    const SunSight a = plain.At({2027, 6, 21}, 12 * 3600.0);
-    const SunSight b = turned.At({2027, 6, 21}, 12 * 3600.0);
+    const SunSight a = plain.At({2027, 12, 21}, 12 * 3600.0);
+    const SunSight b = turned.At({2027, 12, 21}, 12 * 3600.0);
     EXPECT_NEAR(a.apparentAltitude, b.apparentAltitude, 1e-12);
     EXPECT_NEAR(a.direction[1], b.direction[1], 1e-12);
     // Near noon the sun is south (+z); a quarter turn brings it to +x or -x.

@@ -1,6 +1,10 @@
 #include "SunGeometry.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
+
+#include "SunExposure.h"
 
 namespace {
 const int kFaces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
@@ -77,4 +81,38 @@ double TotalSeconds(const std::vector<SunInterval>& intervals) {
     double total = 0;
     for (const SunInterval& i : intervals) total += i.end - i.start;
     return total;
+}
+
+bool RayHitsBoxes(const double origin[3], const double direction[3], const std::vector<TestBox>& boxes) {
+    for (const TestBox& b : boxes) {
+        double near = 0, far = std::numeric_limits<double>::infinity();
+        bool miss = false;
+        for (int a = 0; a < 3 && !miss; ++a) {
+            if (direction[a] == 0) {
+                miss = origin[a] < b.min[a] || origin[a] > b.max[a];
+                continue;
+            }
+            double t0 = (b.min[a] - origin[a]) / direction[a], t1 = (b.max[a] - origin[a]) / direction[a];
+            if (t0 > t1) std::swap(t0, t1);
+            near = std::max(near, t0);
+            far = std::min(far, t1);
+            miss = near > far;
+        }
+        if (!miss) return true;
+    }
+    return false;
+}
+
+std::function<bool(const SunSight&)> SunRule(const float position[3], const float normal[3],
+                                             const std::vector<TestBox>& boxes) {
+    double origin[3], n[3];
+    for (int i = 0; i < 3; ++i) {
+        origin[i] = position[i] + double(kRayOffsetMetres) * normal[i];
+        n[i] = normal[i];
+    }
+    return [=](const SunSight& s) {
+        if (!(s.apparentAltitude > 0)) return false;
+        if (n[0] * s.direction[0] + n[1] * s.direction[1] + n[2] * s.direction[2] <= 0) return false;
+        return !RayHitsBoxes(origin, s.direction, boxes);
+    };
 }

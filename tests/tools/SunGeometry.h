@@ -18,6 +18,15 @@ struct TestBox {
 void AddBoxTriangles(const TestBox& box, std::vector<float>& vertices, std::vector<std::uint32_t>& triangles);
 std::string BoxesObj(const std::vector<TestBox>& boxes);
 
+// Whether the ray from `origin` along `direction` meets any of the boxes:
+// the slab test on the boxes themselves, not on their triangles.
+bool RayHitsBoxes(const double origin[3], const double direction[3], const std::vector<TestBox>& boxes);
+
+// The test's own rule of sun: above the horizon, facing, no box on the way
+// from the point lifted by the tool's offset along its normal.
+std::function<bool(const SunSight&)> SunRule(const float position[3], const float normal[3],
+                                             const std::vector<TestBox>& boxes);
+
 struct SunInterval {
     double start = 0, end = 0;  // local clock seconds after midnight
 };

@@ -105,11 +105,18 @@ std::vector<Row> ReadSamples(const std::string& text) {
     std::getline(lines, line);
     EXPECT_EQ(line, "label,x,y,z,hours,longest_hours,first_sun,last_sun");
     while (std::getline(lines, line)) {
-        std::vector<std::string> f;
-        std::stringstream fields(line);
-        std::string field;
-        while (std::getline(fields, field, ',')) f.push_back(field);
-        if (f.size() == 7) f.push_back("");
+        std::vector<std::string> f(1);
+        bool quoted = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') {
+                if (quoted && i + 1 < line.size() && line[i + 1] == '"') f.back() += line[++i];
+                else quoted = !quoted;
+            } else if (line[i] == ',' && !quoted) {
+                f.emplace_back();
+            } else {
+                f.back() += line[i];
+            }
+        }
         EXPECT_EQ(f.size(), 8u) << line;
         if (f.size() != 8) continue;
         rows.push_back({f[0], std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4]), std::stod(f[5]), f[6], f[7]});
@@ -141,34 +148,31 @@ TEST_F(SunToolTest, PointsGetTheHoursTheGeometryGivesThem) {
     const std::vector<Row> rows = ReadSamples(Out("result/samples.csv"));
     ASSERT_EQ(rows.size(), 6u);
 
+    // The test's own answer: the casters are the wall and the block; the
+    // fence casts nothing and the glass lets the sun through.
+    const std::vector<TestBox> casters{{{-10, 0, -0.1f}, {10, 3, 0.1f}}, {{30, 0, 0}, {34, 4, 4}}};
+    const float points[6][6] = {{0, 0, -4, 0, 1, 0},   {0, 1.5f, 0.1f, 0, 0, 1}, {0, 0, 3.5f, 0, 1, 0},
+                                {21, 0, 1, 0, 1, 0},   {0, 1, -2, 0, -1, 0},     {29.5f, 0, 2, 0, 1, 0}};
     SceneSun sun({49.0, 8.4, 0.0});
     const SunDate day{2027, 3, 20};
-    auto open = [](const SunSight& s) { return s.apparentAltitude > 0; };
-    const double daylight = TotalSeconds(FindIntervals(sun, day, 0, 86400, open)) / 3600;
-    // The wall's shadow reaches h tan(latitude) = 3.45 m: a point 3.9 m north is clear.
-    auto wallRule = [](double z) {
-        return [z](const SunSight& s) {
-            if (!(s.apparentAltitude > 0)) return false;
-            if (s.direction[2] <= 0) return true;
-            return kRayOffsetMetres + (-0.1 - z) / s.direction[2] * s.direction[1] > 3;
-        };
-    };
-    const auto north = FindIntervals(sun, day, 0, 86400, wallRule(-4));
-    EXPECT_EQ(rows[0].label, "north");
-    EXPECT_NEAR(rows[0].hours, TotalSeconds(north) / 3600, 10 / 3600.0);
-    EXPECT_NEAR(ClockSeconds(rows[0].first), north.front().start, 10);
-    EXPECT_NEAR(ClockSeconds(rows[0].last), north.back().end, 10);
-    EXPECT_EQ(rows[1].label, "south wall face");
-    EXPECT_NEAR(rows[1].hours, daylight, 10 / 3600.0) << "the wall does not shade its own face";
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(rows[std::size_t(i)].label);
+        const auto expected = FindIntervals(sun, day, 0, 86400, SunRule(points[i], points[i] + 3, casters));
+        const Row& row = rows[std::size_t(i)];
+        EXPECT_NEAR(row.hours, TotalSeconds(expected) / 3600, 10 / 3600.0);
+        if (expected.empty()) {
+            EXPECT_EQ(row.first, "");
+            EXPECT_EQ(row.last, "");
+            continue;
+        }
+        EXPECT_NEAR(ClockSeconds(row.first), expected.front().start, 10);
+        EXPECT_NEAR(ClockSeconds(row.last), expected.back().end, 10);
+    }
     EXPECT_EQ(rows[2].label, "behind the fence, north side");
-    EXPECT_NEAR(rows[2].hours, daylight, 10 / 3600.0) << "the fence casts no shadow";
-    EXPECT_NEAR(rows[3].hours, daylight, 10 / 3600.0) << "glass lets the sun through";
-    EXPECT_EQ(rows[4].hours, 0.0);
-    EXPECT_EQ(rows[4].first, "");
-    EXPECT_EQ(rows[4].last, "");
-    // West of the block, the afternoon sun is behind it.
-    EXPECT_LT(rows[5].hours, daylight - 3);
-    EXPECT_GT(rows[5].hours, 3);
+    EXPECT_GT(rows[0].hours, 11.0) << "the wall's shadow reaches 3.45 m; 3.9 m north is clear";
+    EXPECT_GT(rows[3].hours, 10.0) << "glass lets the sun through";
+    EXPECT_EQ(rows[4].hours, 0.0) << "a ceiling";
+    EXPECT_LT(rows[5].hours, 7.0) << "west of the block the afternoon sun is behind it";
 
     const nlohmann::json summary = nlohmann::json::parse(Out("result/summary.json"));
     EXPECT_EQ(summary["package"], "site.zts");

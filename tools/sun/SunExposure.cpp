@@ -22,6 +22,8 @@ SunDay::SunDay(SceneSun& sun, const SunTimeGrid& grid, const SunDate& date, doub
         altitudes_[std::size_t(t)] = sight.apparentAltitude;
         up_[std::size_t(t)] = sight.apparentAltitude > 0.0 && sight.apparentAltitude > minAltitude;
     }
+    for (long t = 0; t < ticks; ++t)
+        if (up_[std::size_t(t)] != up_[std::size_t(t + 1)]) upChanges_.insert(upChanges_.end(), {t, t + 1});
 }
 
 namespace {
@@ -100,16 +102,46 @@ void ExposeSamples(const ShadowCasters& casters, const SunDay& day, const SunTim
         for (std::size_t i = 0; i < count; ++i) lit[std::size_t(k) * kLanes + i] = valid[i] && !blocked[i];
     }
 
+    std::vector<long> looks;  // ticks looked at, besides the coarse steps
+    std::vector<std::pair<long, bool>> states;
     for (std::size_t i = 0; i < count; ++i) {
         const SunSample& s = samples[i];
-        RunTracker runs;
-        bool state = lit[i] != 0;
-        runs.Start(state);
+        // Where the surface turns to or from the sun, to the tick: a dot
+        // product, no ray.
+        looks = day.UpChanges();
+        auto facing = [&](long tick) { return Faces(s, day.Direction(tick)); };
+        bool was = facing(0);
         for (long k = 0; k < steps; ++k) {
-            const bool next = lit[std::size_t(k + 1) * kLanes + i] != 0;
-            if (next == state) continue;
-            // Halve the step down to one tick that holds the change.
+            const bool now = facing((k + 1) * perStep);
+            if (now == was) continue;
             long lo = k * perStep, hi = (k + 1) * perStep;
+            while (hi - lo > 1) {
+                const long mid = lo + (hi - lo) / 2;
+                if (facing(mid) == was) lo = mid;
+                else hi = mid;
+            }
+            looks.insert(looks.end(), {lo, hi});
+            was = now;
+        }
+        std::sort(looks.begin(), looks.end());
+        states.clear();
+        std::size_t extra = 0;
+        for (long k = 0; k <= steps; ++k) {
+            const long tick = k * perStep;
+            for (; extra < looks.size() && looks[extra] <= tick; ++extra)
+                if (looks[extra] < tick && (states.empty() || states.back().first != looks[extra]))
+                    states.emplace_back(looks[extra], Lit(casters, day, s, looks[extra]));
+            states.emplace_back(tick, lit[std::size_t(k) * kLanes + i] != 0);
+        }
+
+        RunTracker runs;
+        bool state = states.front().second;
+        runs.Start(state);
+        for (std::size_t j = 0; j + 1 < states.size(); ++j) {
+            const bool next = states[j + 1].second;
+            if (next == state) continue;
+            // Halve down to one tick that holds the change.
+            long lo = states[j].first, hi = states[j + 1].first;
             while (hi - lo > 1) {
                 const long mid = lo + (hi - lo) / 2;
                 if (Lit(casters, day, s, mid) == state) lo = mid;

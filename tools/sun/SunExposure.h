@@ -2,9 +2,12 @@
 // is in sun at a moment when the apparent sun stands above the horizon and
 // the least altitude, its surface faces the sun, and a ray toward the sun,
 // started a little off the surface along its normal, meets no caster. The
-// state is looked at every coarse step; where it differs between two steps
-// the change is found by halving down to one tick and placed in the middle
-// of that tick.
+// state is looked at every coarse step, and also on both sides of each
+// sunrise and sunset and of each moment the surface turns to or from the sun
+// (known to the tick without a ray), so that the short sun of a surface that
+// only faces the sun briefly is not stepped over. Where the state differs
+// between two looks the change is found by halving down to one tick and
+// placed in the middle of that tick.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +46,12 @@ public:
     const float* Direction(long tick) const { return &directions_[3 * std::size_t(tick)]; }
     bool Up(long tick) const { return up_[std::size_t(tick)] != 0; }
     double ApparentAltitude(long tick) const { return altitudes_[std::size_t(tick)]; }
+    // The ticks on both sides of every sunrise and sunset (and of the
+    // crossings of the least altitude), in order.
+    const std::vector<long>& UpChanges() const { return upChanges_; }
 
 private:
+    std::vector<long> upChanges_;
     std::vector<float> directions_;
     std::vector<std::uint8_t> up_;
     std::vector<double> altitudes_;

@@ -255,10 +255,17 @@ SunScene ReadSunScene(const std::string& packagePath) {
     }
 
     std::map<std::string, bool> depthWrites;
-    for (const std::string& script : *groups.findResourceNames(kGroup, "*.material")) {
+    const Ogre::StringVectorPtr scripts = groups.findResourceNames(kGroup, "*.material");
+    for (const std::string& script : *scripts) {
         Ogre::DataStreamPtr stream = groups.openResource(script, kGroup);
         ReadMaterialDepthWrites(stream->getAsString(), depthWrites);
     }
+
+    // A sub-mesh knows its material only when the material exists: empty
+    // ones stand in for the scripts, which are never compiled here.
+    for (const auto& material : depthWrites)
+        if (!Ogre::MaterialManager::getSingleton().resourceExists(material.first, kGroup))
+            Ogre::MaterialManager::getSingleton().create(material.first, kGroup);
 
     Ogre::MeshSerializer serializer;
     std::map<std::string, Ogre::MeshPtr> meshes;
