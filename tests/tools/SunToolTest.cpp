@@ -179,7 +179,7 @@ TEST_F(SunToolTest, PointsGetTheHoursTheGeometryGivesThem) {
     EXPECT_EQ(summary["from_date"], "2027-03-20");
     EXPECT_EQ(summary["groups"].size(), 6u);
     EXPECT_EQ(summary["site"]["time_zone_hours"], 1);
-    EXPECT_EQ(FilesIn(dir_ / "result"), (std::set<std::string>{"samples.csv", "summary.json"}));
+    EXPECT_EQ(FilesIn(dir_ / "result"), (std::set<std::string>{"plan.png", "samples.csv", "summary.json"}));
 }
 
 TEST_F(SunToolTest, AGroundGridCoversTheSceneAndFindsTheShadeUnderTheBlock) {
@@ -275,6 +275,7 @@ TEST_F(SunToolTest, SlicesMergedEqualTheWholeRunExactly) {
     ASSERT_EQ(merge.exitCode, 0) << merge.errors;
     EXPECT_EQ(Out("merged/samples.csv"), Out("whole/samples.csv"));
     EXPECT_EQ(Out("merged/summary.json"), Out("whole/summary.json"));
+    EXPECT_EQ(Out("merged/plan.png"), Out("whole/plan.png"));
     EXPECT_NE(Out("whole/samples.csv").find("\n"), std::string::npos);
 
     // The same slice twice is refused.

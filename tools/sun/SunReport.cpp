@@ -13,7 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <FreeImage.h>
+
 #include "CNumberText.h"
+#include "PlanImage.h"
 #include "JulianDay.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +26,7 @@ namespace {
 
 constexpr const char* kSamplesFile = "samples.csv";
 constexpr const char* kSummaryFile = "summary.json";
+constexpr const char* kPlanFile = "plan.png";
 constexpr const char* kSliceMark = "# tessarine-sun slice 1";
 constexpr const char* kSliceColumns = "group,x,y,z,nx,ny,nz,area,lit,longest,first,last";
 
@@ -85,6 +89,33 @@ void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files)
     for (std::size_t i = 0; i < files.size(); ++i)
         if (std::rename(temporaries[i].c_str(), files[i].first.c_str()) != 0)
             throw std::runtime_error(files[i].first + ": cannot be written");
+}
+
+// The plan as PNG bytes.
+std::string PlanPng(const SunRun& run) {
+    const PlanImage plan = RenderPlanImage(run);
+    if (plan.rgb.empty()) return std::string();
+    FIBITMAP* bitmap = FreeImage_Allocate(plan.width, plan.height, 24);
+    if (!bitmap) throw std::runtime_error("not enough memory for the plan picture");
+    for (int y = 0; y < plan.height; ++y) {
+        BYTE* row = FreeImage_GetScanLine(bitmap, plan.height - 1 - y);
+        for (int x = 0; x < plan.width; ++x) {
+            const std::uint8_t* p = &plan.rgb[(std::size_t(y) * plan.width + x) * 3];
+            row[x * 3 + FI_RGBA_RED] = p[0];
+            row[x * 3 + FI_RGBA_GREEN] = p[1];
+            row[x * 3 + FI_RGBA_BLUE] = p[2];
+        }
+    }
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    const bool saved = FreeImage_SaveToMemory(FIF_PNG, bitmap, memory, PNG_DEFAULT);
+    FreeImage_Unload(bitmap);
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    std::string bytes;
+    if (saved && FreeImage_AcquireMemory(memory, &data, &size)) bytes.assign(reinterpret_cast<const char*>(data), size);
+    FreeImage_CloseMemory(memory);
+    if (bytes.empty()) throw std::runtime_error("the plan picture cannot be encoded");
+    return bytes;
 }
 
 void MakeFolder(const std::string& folder) {
@@ -297,8 +328,9 @@ void WriteRunFiles(const SunRun& run, const std::string& folder) {
     const std::vector<SunGroupSummary> groups = Summarise(run);
     const std::string samples = SamplesCsv(run);
     const std::string summary = SummaryJson(run, groups);
+    const std::string plan = PlanPng(run);
     MakeFolder(folder);
-    ReplaceFiles({{folder + "/" + kSamplesFile, samples}, {folder + "/" + kSummaryFile, summary}});
+    ReplaceFiles({{folder + "/" + kSamplesFile, samples}, {folder + "/" + kSummaryFile, summary}, {folder + "/" + kPlanFile, plan}});
 }
 
 std::string SliceFileName(long firstDay, long lastDay) {

@@ -45,8 +45,9 @@ std::vector<SunGroupSummary> Summarise(const SunRun& run);
 // The verdict lines for the terminal: one per group.
 std::string VerdictText(const SunRun& run, const std::vector<SunGroupSummary>& groups);
 
-// samples.csv and summary.json into `folder` (made when missing), each
-// written under a temporary name and renamed when both are whole. Throws
+// samples.csv, summary.json and plan.png (the samples from above, coloured
+// by their hours) into `folder` (made when missing), each written under a
+// temporary name and renamed when all are whole. Throws
 // std::runtime_error.
 void WriteRunFiles(const SunRun& run, const std::string& folder);
 
