@@ -124,13 +124,19 @@ template <class A, class B>
 void Compare(const char* what, std::size_t rays, A ours, B bare) {
     double bestOurs = 1e30, bestBare = 1e30;
     std::size_t a = 0, b = 0;
-    for (int round = 0; round < 5; ++round) {
-        auto t = Clock::now();
-        a = ours();
-        bestOurs = std::min(bestOurs, Seconds(t));
-        t = Clock::now();
-        b = bare();
-        bestBare = std::min(bestBare, Seconds(t));
+    // Rounds alternate which goes first, so that neither always finds the
+    // caches warmed by the other.
+    for (int round = 0; round < 8; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto t = Clock::now();
+            if ((round + turn) % 2 == 0) {
+                a = ours();
+                bestOurs = std::min(bestOurs, Seconds(t));
+            } else {
+                b = bare();
+                bestBare = std::min(bestBare, Seconds(t));
+            }
+        }
     }
     std::printf("%-8s rays %zu (blocked %zu / %zu): ours %.2f M rays/s, bare %.2f M rays/s, ratio %.3f (goal >= 0.9)\n",
                 what, rays, a, b, rays / bestOurs / 1e6, rays / bestBare / 1e6, bestBare / bestOurs);
