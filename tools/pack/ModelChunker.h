@@ -13,7 +13,7 @@
 #include "MeshData.h"
 
 struct ChunkingLimits {
-    std::size_t maxTriangles = 32768;  // per chunk; chunks hold about half to all of it
+    std::size_t maxTriangles = 65536;  // per chunk; chunks hold about half to all of it
     unsigned threads = 0;              // 0: as many as the machine has (the result never depends on it)
 };
 

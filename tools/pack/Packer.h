@@ -25,7 +25,7 @@ struct PackOptions {
     // A model of more triangles is cut into chunks of at most this many, each
     // a mesh of its own that the viewer culls by itself; 0 keeps every model
     // one mesh, as packages were made before chunks.
-    std::size_t chunkTriangles = 32768;
+    std::size_t chunkTriangles = 65536;
     std::function<void(const std::string&)> log;  // progress lines (verbose), may be empty
     std::function<void(const PackProgress&)> progress;  // after each model, may be empty
     std::function<void(const std::string&)> warning;    // each warning as it arises (also on failure), may be empty

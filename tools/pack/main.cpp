@@ -31,7 +31,7 @@ void Usage() {
                  "                      models that need more fail with a clear error instead of exhausting\n"
                  "                      the machine; 0 lifts the limit\n"
                  "  --chunk-triangles N cut models of more triangles into chunks of at most N (1000..1000000;\n"
-                 "                      default 32768), each culled by itself; 0 keeps every model one mesh\n"
+                 "                      default 65536), each culled by itself; 0 keeps every model one mesh\n"
                  "  --verbose           print progress and a summary\n";
 }
 
