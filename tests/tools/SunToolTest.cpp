@@ -53,7 +53,9 @@ const char* kDescription = R"({
              "Block": {"file": "block.obj"}},
   "objectSets": [{"name": "Site", "entities": [
       {"model": "Wall"}, {"model": "Fence", "castShadows": false}, {"model": "Glass"}, {"model": "Block"}]}],
-  "settings": {"ObserverLatitude": 49.0, "ObserverLongitude": 8.4, "SunAzimuth": 0}
+  "settings": {"ObserverLatitude": 49.0, "ObserverLongitude": 8.4, "SunAzimuth": 0},
+  "presets": [{"type": "view", "name": "From the south", "position": [0, 1.5, 20], "lookAt": [0, 1.5, 0],
+               "fieldOfViewDegrees": 40}]
 })";
 
 class SunToolTest : public ::testing::Test {
@@ -223,6 +225,34 @@ TEST_F(SunToolTest, NamedSurfacesAreSampledByArea) {
     EXPECT_NEAR(roof, 32, 1);
     const nlohmann::json summary = nlohmann::json::parse(Out("block/summary.json"));
     EXPECT_NEAR(summary["groups"][0]["area"].get<double>(), 96.0, 1e-3);
+}
+
+// One sample per pixel of a stored view, on the surface seen there.
+TEST_F(SunToolTest, AViewIsSampledPixelByPixelOnTheSurfaceItShows) {
+    const CommandRun run = Sun(Package() + " --date 2027-03-20 --view \"From the south\" --size 64x36 --out view");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<Row> rows = ReadSamples(Out("view/samples.csv"));
+    ASSERT_GT(rows.size(), 100u);
+    EXPECT_LT(rows.size(), 64u * 36u) << "the sky above the wall gives no sample";
+    SceneSun sun({49.0, 8.4, 0.0});
+    const SunDate day{2027, 3, 20};
+    int onWall = 0;
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.label, "From the south");
+        if (std::fabs(r.z - 0.1) > 1e-3 || std::fabs(r.x) > 9 || r.y < 0.5 || r.y > 2.9) continue;
+        ++onWall;
+        const float position[3] = {float(r.x), float(r.y), float(r.z)}, normal[3] = {0, 0, 1};
+        const std::vector<TestBox> casters{{{-10, 0, -0.1f}, {10, 3, 0.1f}}, {{30, 0, 0}, {34, 4, 4}}};
+        EXPECT_NEAR(r.hours, TotalSeconds(FindIntervals(sun, day, 0, 86400, SunRule(position, normal, casters))) / 3600,
+                    10 / 3600.0);
+    }
+    EXPECT_GT(onWall, 50) << "the wall's south face fills the middle of the view";
+    EXPECT_EQ(FilesIn(dir_ / "view"), (std::set<std::string>{"samples.csv", "summary.json", "view.png"}));
+
+    const CommandRun missing = Sun(Package() + " --date 2027-03-20 --view Nowhere --size 64x36 --out none");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.errors.find("no view preset \"Nowhere\""), std::string::npos) << missing.errors;
+    EXPECT_FALSE(fs::exists(dir_ / "none"));
 }
 
 TEST_F(SunToolTest, RulesJudgeEachGroupAndSayWhy) {

@@ -64,12 +64,73 @@ void SunHoursColour(double hours, double most, std::uint8_t rgb[3]) {
     for (int c = 0; c < 3; ++c) rgb[c] = std::uint8_t(std::lround(stops[i][c] + (stops[i + 1][c] - stops[i][c]) * t));
 }
 
+namespace {
+
+// The top of the legend's scale: the most any sample got, in whole hours,
+// and never more than the window on every day.
+double ScaleTop(const SunRun& run) {
+    const double most = (run.hourTo - run.hourFrom) * double(run.RangeDays());
+    double top = 0;
+    for (const SunExposure& e : run.exposures) top = std::max(top, double(e.litHalfTicks));
+    return std::min(most, std::max(1.0, std::ceil(top * run.grid.HalfTickSeconds() / 3600.0)));
+}
+
+void DrawLegend(Canvas& canvas, int barX, int barY, double scaleTop, bool north) {
+    const std::uint8_t black[3] = {20, 20, 20};
+    const int barH = 256;
+    for (int y = 0; y < barH; ++y) {
+        std::uint8_t c[3];
+        SunHoursColour(scaleTop * (1.0 - double(y) / (barH - 1)), scaleTop, c);
+        canvas.Fill(barX, barY + y, barX + 22, barY + y + 1, c);
+    }
+    for (int k = 0; k <= 4; ++k) {
+        char label[32];
+        std::snprintf(label, sizeof label, "%gh", std::round(scaleTop * (4 - k) / 4 * 10) / 10);
+        canvas.Fill(barX + 22, barY + k * (barH - 1) / 4, barX + 28, barY + k * (barH - 1) / 4 + 1, black);
+        canvas.Text(barX + 32, barY + k * (barH - 1) / 4 - 5, label, 2, black);
+    }
+    if (north) {
+        canvas.Text(barX + 4, barY + barH + 20, "N", 3, black);
+        canvas.Fill(barX + 8, barY + barH + 40, barX + 11, barY + barH + 70, black);
+    }
+}
+
+double Hours(const SunRun& run, std::size_t i) {
+    return double(run.exposures[i].litHalfTicks) * run.grid.HalfTickSeconds() / 3600.0;
+}
+
+}  // namespace
+
+PlanImage RenderViewImage(const SunRun& run) {
+    PlanImage image;
+    if (run.viewWidth <= 0 || run.viewHeight <= 0) return image;
+    image.width = run.viewWidth + 2 * kMargin + kLegendWidth;
+    image.height = std::max(run.viewHeight, 300) + 2 * kMargin;
+    image.rgb.assign(std::size_t(image.width) * image.height * 3, 255);
+    Canvas canvas{image};
+    const std::uint8_t sky[3] = {200, 205, 215};
+    canvas.Fill(kMargin, kMargin, kMargin + run.viewWidth, kMargin + run.viewHeight, sky);
+    const double top = ScaleTop(run);
+    for (std::size_t i = 0; i < run.samples.size(); ++i) {
+        const long pixel = run.samples[i].pixel;
+        if (pixel < 0) continue;
+        std::uint8_t c[3];
+        SunHoursColour(Hours(run, i), top, c);
+        canvas.Set(kMargin + int(pixel % run.viewWidth), kMargin + int(pixel / run.viewWidth), c);
+    }
+    DrawLegend(canvas, kMargin + run.viewWidth + 24, kMargin + 20, top, false);
+    return image;
+}
+
 PlanImage RenderPlanImage(const SunRun& run) {
     PlanImage image;
-    if (run.samples.empty()) return image;
-    float lo[2] = {run.samples[0].position[0], run.samples[0].position[2]}, hi[2] = {lo[0], lo[1]};
+    std::size_t first = 0;
+    while (first < run.samples.size() && run.samples[first].pixel >= 0) ++first;
+    if (first == run.samples.size()) return image;
+    float lo[2] = {run.samples[first].position[0], run.samples[first].position[2]}, hi[2] = {lo[0], lo[1]};
     double cell = 0;  // a ground square's side, when there is a grid
     for (const SunSample& s : run.samples) {
+        if (s.pixel >= 0) continue;
         lo[0] = std::min(lo[0], s.position[0]), hi[0] = std::max(hi[0], s.position[0]);
         lo[1] = std::min(lo[1], s.position[2]), hi[1] = std::max(hi[1], s.position[2]);
         if (run.groups[s.group].kind == "ground") cell = std::sqrt(s.area);
@@ -82,19 +143,15 @@ PlanImage RenderPlanImage(const SunRun& run) {
     image.height = std::max(planH, 300) + 2 * kMargin;
     image.rgb.assign(std::size_t(image.width) * image.height * 3, 255);
     Canvas canvas{image};
-    const std::uint8_t grey[3] = {235, 235, 235}, black[3] = {20, 20, 20};
+    const std::uint8_t grey[3] = {235, 235, 235};
     canvas.Fill(kMargin, kMargin, kMargin + planW, kMargin + planH, grey);
-
-    // The most a sample could get: the window on every day.
-    const double most = (run.hourTo - run.hourFrom) * double(run.RangeDays());
-    double top = 0;
-    for (const SunExposure& e : run.exposures) top = std::max(top, double(e.litHalfTicks));
-    const double scaleTop = std::min(most, std::max(1.0, std::ceil(top * run.grid.HalfTickSeconds() / 3600.0)));
+    const double scaleTop = ScaleTop(run);
 
     for (std::size_t i = 0; i < run.samples.size(); ++i) {
         const SunSample& s = run.samples[i];
+        if (s.pixel >= 0) continue;
         std::uint8_t c[3];
-        SunHoursColour(double(run.exposures[i].litHalfTicks) * run.grid.HalfTickSeconds() / 3600.0, scaleTop, c);
+        SunHoursColour(Hours(run, i), scaleTop, c);
         const double half = run.groups[s.group].kind == "ground" ? cell / 2 * scale : 3.0;
         const double px = kMargin + (s.position[0] - lo[0] + pad) * scale;
         const double py = kMargin + (s.position[2] - lo[1] + pad) * scale;  // north (-z) up
@@ -102,21 +159,6 @@ PlanImage RenderPlanImage(const SunRun& run) {
                     int(std::ceil(py + half)), c);
     }
 
-    // Legend: the colour bar from the most at the top to none at the bottom.
-    const int barX = kMargin + planW + 24, barY = kMargin + 20, barH = 256;
-    for (int y = 0; y < barH; ++y) {
-        std::uint8_t c[3];
-        SunHoursColour(scaleTop * (1.0 - double(y) / (barH - 1)), scaleTop, c);
-        canvas.Fill(barX, barY + y, barX + 22, barY + y + 1, c);
-    }
-    for (int k = 0; k <= 4; ++k) {
-        char label[32];
-        std::snprintf(label, sizeof label, "%gh", std::round(scaleTop * (4 - k) / 4 * 10) / 10);
-        canvas.Fill(barX + 22, barY + k * (barH - 1) / 4, barX + 28, barY + k * (barH - 1) / 4 + 1, black);
-        canvas.Text(barX + 32, barY + k * (barH - 1) / 4 - 5, label, 2, black);
-    }
-    // North arrow.
-    canvas.Text(barX + 4, barY + barH + 20, "N", 3, black);
-    canvas.Fill(barX + 8, barY + barH + 40, barX + 11, barY + barH + 70, black);
+    DrawLegend(canvas, kMargin + planW + 24, kMargin + 20, scaleTop, true);
     return image;
 }

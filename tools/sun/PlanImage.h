@@ -12,8 +12,12 @@ struct PlanImage {
     std::vector<std::uint8_t> rgb;  // rows top-down, 3 bytes a pixel
 };
 
-// Empty (no pixels) when the run has no samples.
+// Empty (no pixels) when the run has no samples but those of a view.
 PlanImage RenderPlanImage(const SunRun& run);
+
+// The sampled view, each pixel coloured by its sample's hours (sky grey),
+// with the legend beside it. Empty without a view.
+PlanImage RenderViewImage(const SunRun& run);
 
 // The colour of `hours` on the legend's scale from 0 to `most`.
 void SunHoursColour(double hours, double most, std::uint8_t rgb[3]);

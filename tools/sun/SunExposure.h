@@ -23,6 +23,7 @@ struct SunSample {
     float normal[3] = {0, 1, 0};  // unit
     double area = 1.0;            // the sample's weight in its group, square metres (or 1 for points)
     std::size_t group = 0;
+    long pixel = -1;  // row-major pixel of a view sample, else -1
 };
 
 // Durations and times in half ticks of the grid, counted from the window's start.

@@ -16,6 +16,8 @@
 #include "ArchiveUnpacker.h"
 #include "MaterialDepthWrites.h"
 #include "NameMapFile.h"
+#include "PresetsFile.h"
+#include "ViewPreset.h"
 #include "SceneRecordsFile.h"
 #include "SceneSettingsFile.h"
 #include "WorkspaceFiles.h"
@@ -233,6 +235,22 @@ SunScene ReadSunScene(const std::string& packagePath) {
         throw std::runtime_error(where + "opens with object set " + std::to_string(scene.objectSet) + ", which it does not hold");
     const ObjectSet& set = records.objectSets[std::size_t(scene.objectSet)];
 
+    try {
+        for (const std::shared_ptr<Preset>& preset : ReadPresetsFile(scratch.path(), records.version)) {
+            const auto* view = dynamic_cast<const ViewPreset*>(preset.get());
+            if (!view || view->noCamera) continue;
+            SunView v;
+            v.name = view->name;
+            v.position[0] = view->position.x, v.position[1] = view->position.y, v.position[2] = view->position.z;
+            v.orientation[0] = view->orientation.w, v.orientation[1] = view->orientation.x;
+            v.orientation[2] = view->orientation.y, v.orientation[3] = view->orientation.z;
+            if (view->fieldOfView > 0) v.fieldOfView = view->fieldOfView;
+            scene.views.push_back(v);
+        }
+    } catch (const std::exception&) {
+        scene.views.clear();  // without presets there is no view to sample
+    }
+
     NameMap names;
     try {
         ReadNameMap(scratch.path(), names);
@@ -310,6 +328,7 @@ SunScene ReadSunScene(const std::string& packagePath) {
             part.materialName = authored.empty() ? sub->getMaterialName() : authored;
             ReadTriangles(*mesh, *sub, world, part);
             if (part.normals.empty()) continue;
+            part.opaque = depth;
             parts.push_back(std::move(part));
             opaque.push_back(depth);
         }

@@ -16,6 +16,15 @@ struct SunSurface {
     std::string materialName;   // the authored name where the name map has one, else the material's
     std::vector<float> vertices;          // 3 per corner, 3 corners per triangle
     std::vector<float> normals;           // 3 per triangle: unit, turned to the side the surface shows
+    bool opaque = true;                   // writes depth: hides what lies behind it
+};
+
+// A stored view's camera: the engine's camera looks along its local -z, y up.
+struct SunView {
+    std::string name;
+    float position[3] = {0, 0, 0};
+    float orientation[4] = {1, 0, 0, 0};  // w, x, y, z
+    float fieldOfView = 1.0471976f;       // vertical, radians
 };
 
 struct SunScene {
@@ -27,6 +36,7 @@ struct SunScene {
     float boundsMin[3] = {0, 0, 0}, boundsMax[3] = {0, 0, 0};  // of every surface
     bool hasBounds = false;
     std::size_t billboardMeshes = 0;  // plant quads turned to the camera: no shadow here
+    std::vector<SunView> views;       // the package's view presets, in list order
 };
 
 // Throws std::runtime_error with a message that names the package and the

@@ -28,7 +28,8 @@ constexpr const char* kSamplesFile = "samples.csv";
 constexpr const char* kSummaryFile = "summary.json";
 constexpr const char* kPlanFile = "plan.png";
 constexpr const char* kSliceMark = "# tessarine-sun slice 1";
-constexpr const char* kSliceColumns = "group,x,y,z,nx,ny,nz,area,lit,longest,first,last";
+constexpr const char* kSliceColumns = "group,x,y,z,nx,ny,nz,area,lit,longest,first,last,pixel";
+constexpr const char* kViewFile = "view.png";
 
 double Hours(const SunRun& run, std::int64_t halfTicks) {
     return double(halfTicks) * run.grid.HalfTickSeconds() / 3600.0;
@@ -56,6 +57,8 @@ Json RunKey(const SunRun& run) {
     key["level"] = run.level;
     key["min_hours"] = run.minHours;
     key["share"] = run.share;
+    key["view_width"] = run.viewWidth;
+    key["view_height"] = run.viewHeight;
     Json groups = Json::array();
     for (const SunGroup& g : run.groups) groups.push_back({g.name, g.kind});
     key["groups"] = groups;
@@ -91,9 +94,8 @@ void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files)
             throw std::runtime_error(files[i].first + ": cannot be written");
 }
 
-// The plan as PNG bytes.
-std::string PlanPng(const SunRun& run) {
-    const PlanImage plan = RenderPlanImage(run);
+// A picture as PNG bytes; empty for no picture.
+std::string Png(const PlanImage& plan) {
     if (plan.rgb.empty()) return std::string();
     FIBITMAP* bitmap = FreeImage_Allocate(plan.width, plan.height, 24);
     if (!bitmap) throw std::runtime_error("not enough memory for the plan picture");
@@ -219,7 +221,7 @@ Slice ReadSlice(const std::string& path) {
         std::stringstream fields(line);
         std::string field;
         while (std::getline(fields, field, ',')) f.push_back(field);
-        if (f.size() != 12) throw fail("line " + std::to_string(number) + " is damaged");
+        if (f.size() != 13) throw fail("line " + std::to_string(number) + " is damaged");
         SunSample s;
         SunExposure e;
         double group = 0;
@@ -234,6 +236,11 @@ Slice ReadSlice(const std::string& path) {
             ok = end && *end == '\0' && !f[std::size_t(8 + i)].empty() && v >= -1;
             *values[i] = v;
         }
+        if (ok) {
+            char* end = nullptr;
+            s.pixel = std::strtol(f[12].c_str(), &end, 10);
+            ok = end && *end == '\0' && !f[12].empty() && s.pixel >= -1;
+        }
         if (!ok) throw fail("line " + std::to_string(number) + " is damaged");
         s.group = std::size_t(group);
         slice.samples.push_back(s);
@@ -246,7 +253,7 @@ Slice ReadSlice(const std::string& path) {
 bool SameSample(const SunSample& a, const SunSample& b) {
     for (int i = 0; i < 3; ++i)
         if (a.position[i] != b.position[i] || a.normal[i] != b.normal[i]) return false;
-    return a.area == b.area && a.group == b.group;
+    return a.area == b.area && a.group == b.group && a.pixel == b.pixel;
 }
 
 SunDate DateOf(const Json& key, const char* name) {
@@ -328,9 +335,14 @@ void WriteRunFiles(const SunRun& run, const std::string& folder) {
     const std::vector<SunGroupSummary> groups = Summarise(run);
     const std::string samples = SamplesCsv(run);
     const std::string summary = SummaryJson(run, groups);
-    const std::string plan = PlanPng(run);
+    std::vector<std::pair<std::string, std::string>> files{{folder + "/" + kSamplesFile, samples},
+                                                           {folder + "/" + kSummaryFile, summary}};
+    const std::string plan = Png(RenderPlanImage(run));
+    if (!plan.empty()) files.emplace_back(folder + "/" + kPlanFile, plan);
+    const std::string view = Png(RenderViewImage(run));
+    if (!view.empty()) files.emplace_back(folder + "/" + kViewFile, view);
     MakeFolder(folder);
-    ReplaceFiles({{folder + "/" + kSamplesFile, samples}, {folder + "/" + kSummaryFile, summary}, {folder + "/" + kPlanFile, plan}});
+    ReplaceFiles(files);
 }
 
 std::string SliceFileName(long firstDay, long lastDay) {
@@ -344,10 +356,10 @@ void WriteSliceFile(const SunRun& run, const std::string& folder) {
     for (std::size_t i = 0; i < run.samples.size(); ++i) {
         const SunSample& s = run.samples[i];
         const SunExposure& e = run.exposures[i];
-        text += FormatC("%zu,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.17g,%lld,%lld,%lld,%lld\n", s.group, s.position[0],
+        text += FormatC("%zu,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.17g,%lld,%lld,%lld,%lld,%ld\n", s.group, s.position[0],
                         s.position[1], s.position[2], s.normal[0], s.normal[1], s.normal[2], s.area,
                         (long long)e.litHalfTicks, (long long)e.longestHalfTicks, (long long)e.firstHalfTick,
-                        (long long)e.lastHalfTick);
+                        (long long)e.lastHalfTick, s.pixel);
     }
     MakeFolder(folder);
     ReplaceFiles({{folder + "/" + SliceFileName(run.firstDay, run.lastDay), text}});
@@ -398,6 +410,8 @@ SunRun MergeSlices(const std::vector<std::string>& folders) {
     run.level = key.value("level", std::string());
     run.minHours = key.value("min_hours", 2.0);
     run.share = key.value("share", -1.0);
+    run.viewWidth = key.value("view_width", 0);
+    run.viewHeight = key.value("view_height", 0);
     for (const Json& g : key.value("groups", Json::array())) run.groups.push_back({g.at(0).get<std::string>(), g.at(1).get<std::string>()});
 
     const long days = run.RangeDays();

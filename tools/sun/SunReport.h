@@ -26,6 +26,7 @@ struct SunRun {
     std::vector<SunGroup> groups;
     std::vector<SunSample> samples;
     std::vector<SunExposure> exposures;  // one per sample
+    int viewWidth = 0, viewHeight = 0;   // pixels of the sampled view, 0 without one
 
     long RangeDays() const { return DayNumber(toDate) - DayNumber(fromDate) + 1; }
 };

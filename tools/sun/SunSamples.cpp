@@ -4,6 +4,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <embree3/rtcore.h>
+
+#include <cstring>
+#include <limits>
+
 #include "CNumberText.h"
 
 namespace {
@@ -179,4 +184,83 @@ void AddNamedSurfaces(const SunScene& scene, const std::string& name, double den
     }
     const std::size_t count = set.samples.size() - first;
     for (std::size_t i = first; i < set.samples.size(); ++i) set.samples[i].area = count ? area / double(count) : 0;
+}
+
+void AddViewSamples(const SunScene& scene, const std::string& preset, int width, int height, SunSampleSet& set) {
+    const SunView* view = nullptr;
+    for (const SunView& v : scene.views)
+        if (v.name == preset) view = &v;
+    if (!view && !preset.empty() && preset.find_first_not_of("0123456789") == std::string::npos && preset.size() < 6) {
+        const std::size_t number = std::stoul(preset);
+        if (number >= 1 && number <= scene.views.size()) view = &scene.views[number - 1];
+    }
+    if (!view) throw std::runtime_error("--view: the package has no view preset \"" + preset + "\"");
+    CheckRoom(set, double(width) * height, "--view at " + std::to_string(width) + "x" + std::to_string(height));
+
+    // What the camera sees: every surface that writes depth.
+    std::vector<float> vertices, normals;
+    for (const SunSurface& s : scene.surfaces)
+        if (s.opaque) {
+            vertices.insert(vertices.end(), s.vertices.begin(), s.vertices.end());
+            normals.insert(normals.end(), s.normals.begin(), s.normals.end());
+        }
+    const std::size_t triangles = normals.size() / 3;
+    set.viewWidth = width;
+    set.viewHeight = height;
+    const std::size_t group = GroupIndex(set, view->name, "view");
+    if (triangles == 0) return;
+    RTCDevice device = rtcNewDevice(nullptr);
+    RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    auto* vb = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                                           3 * sizeof(float), triangles * 3));
+    auto* ib = static_cast<unsigned*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                                              3 * sizeof(unsigned), triangles));
+    std::memcpy(vb, vertices.data(), vertices.size() * sizeof(float));
+    for (unsigned i = 0; i < triangles * 3; ++i) ib[i] = i;
+    rtcCommitGeometry(geometry);
+    RTCScene rays = rtcNewScene(device);
+    rtcAttachGeometry(rays, geometry);
+    rtcReleaseGeometry(geometry);
+    rtcCommitScene(rays);
+
+    // The camera's axes from its orientation (w, x, y, z).
+    const double w = view->orientation[0], x = view->orientation[1], y = view->orientation[2], z = view->orientation[3];
+    const double right[3] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
+    const double up[3] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
+    const double back[3] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
+    const double tanHalf = std::tan(view->fieldOfView / 2), aspect = double(width) / height;
+    const double pixelAngle = 2 * tanHalf / height;
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px) {
+            const double u = (2 * (px + 0.5) / width - 1) * tanHalf * aspect, v = (1 - 2 * (py + 0.5) / height) * tanHalf;
+            double d[3];
+            for (int a = 0; a < 3; ++a) d[a] = right[a] * u + up[a] * v - back[a];
+            const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            for (double& c : d) c /= length;
+            RTCRayHit hit;
+            hit.ray.org_x = view->position[0], hit.ray.org_y = view->position[1], hit.ray.org_z = view->position[2];
+            hit.ray.dir_x = float(d[0]), hit.ray.dir_y = float(d[1]), hit.ray.dir_z = float(d[2]);
+            hit.ray.tnear = 0, hit.ray.tfar = std::numeric_limits<float>::infinity(), hit.ray.time = 0;
+            hit.ray.mask = ~0u, hit.ray.id = 0, hit.ray.flags = 0;
+            hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+            RTCIntersectContext context;
+            rtcInitIntersectContext(&context);
+            rtcIntersect1(rays, &context, &hit);
+            if (hit.hit.geomID == RTC_INVALID_GEOMETRY_ID) continue;
+            const float* n = &normals[3 * std::size_t(hit.hit.primID)];
+            const double facing = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
+            const double sign = facing > 0 ? -1.0 : 1.0;  // the side the camera sees
+            SunSample s;
+            for (int a = 0; a < 3; ++a) {
+                s.position[a] = float(view->position[a] + hit.ray.tfar * d[a]);
+                s.normal[a] = float(sign * n[a]);
+            }
+            const double t = hit.ray.tfar * pixelAngle;
+            s.area = t * t / std::max(0.05, std::fabs(facing));
+            s.group = group;
+            s.pixel = long(py) * width + px;
+            set.samples.push_back(s);
+        }
+    rtcReleaseScene(rays);
+    rtcReleaseDevice(device);
 }

@@ -16,6 +16,7 @@ struct SunGroup {
 struct SunSampleSet {
     std::vector<SunGroup> groups;
     std::vector<SunSample> samples;
+    int viewWidth = 0, viewHeight = 0;  // of the view's pixels, when sampled
 };
 
 // The most samples one run takes.
@@ -36,3 +37,9 @@ void AddPointsFile(const std::string& path, SunSampleSet& set);
 // `density` per square metre and at least one, each weighing an equal share
 // of the surface's area. Throws when nothing is named so.
 void AddNamedSurfaces(const SunScene& scene, const std::string& name, double density, SunSampleSet& set);
+
+// One sample per pixel of a stored view (a name, or a number from 1 in list
+// order) at `width` x `height`: where the pixel's ray first meets a surface
+// that hides what lies behind it, facing the camera, weighing the area the
+// pixel covers there. Pixels of sky get none. Group: the view's name.
+void AddViewSamples(const SunScene& scene, const std::string& preset, int width, int height, SunSampleSet& set);

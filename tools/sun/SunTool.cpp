@@ -14,7 +14,8 @@ SunRun ComputeSunRun(const SunRequest& request) {
     if (!request.pointsFile.empty()) AddPointsFile(request.pointsFile, set);
     if (request.ground) AddGroundGrid(scene, request.groundHeight, request.groundSpacing, set);
     for (const std::string& name : request.entities) AddNamedSurfaces(scene, name, request.density, set);
-    if (!request.viewPreset.empty()) throw std::runtime_error("--view: samples of a stored view are not made yet");
+    if (!request.viewPreset.empty())
+        AddViewSamples(scene, request.viewPreset, request.viewWidth, request.viewHeight, set);
     if (set.samples.empty()) throw std::runtime_error("the selection holds no sample: nothing to measure");
 
     SunRun run;
@@ -33,6 +34,8 @@ SunRun ComputeSunRun(const SunRequest& request) {
     run.minHours = request.minHours;
     run.share = request.share;
     run.groups = set.groups;
+    run.viewWidth = set.viewWidth;
+    run.viewHeight = set.viewHeight;
     run.samples = std::move(set.samples);
 
     std::vector<SunDate> dates;
