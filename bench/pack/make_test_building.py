@@ -252,7 +252,15 @@ def build(directory, triangles, room_triangles):
         "version": 2004,
         "unit": "metre",
         "models": {"Building": {"file": "building.obj"}},
-        "objectSets": [{"entities": [{"model": "Building"}]}],
+        # A sun high over the building and a head light that follows the
+        # camera: the benchmarks draw without the environment's update, so
+        # the default lights would leave the building black.
+        "objectSets": [{"entities": [{"model": "Building"}], "lights": [
+            {"name": "MainLight", "type": "spot", "position": [width / 2, height + 500, depth / 2],
+             "direction": [0, -1, 0], "range": 5000, "attenuationConstant": 1,
+             "spotInnerDegrees": 120, "spotOuterDegrees": 120},
+            {"name": "HeadLight", "type": "directional", "on": True, "direction": [0, 0, -1],
+             "diffuse": [0.6, 0.6, 0.6], "castShadows": False}]}],
         "settings": {"CameraPosition": room_eye, "CameraLookAt": room_look, "CameraFOVDegrees": 60,
                      "ConstTable": {"HitDepth": 0.05}},
         "presets": [

@@ -114,7 +114,9 @@ done
 "$bench" whole "$big" | grep '^whole_' | sed 's/ .*//' >> "$results"
 "$bench" collision "$big" | grep '^collision_\|^embree_' | sed 's/ .*//' >> "$results"
 TESSARINE_BENCH_PACKAGE=$big sh "$here/open_vs_floor.sh" "$open_bench" 3 | tail -1 | sed 's/^/open_line=/' >> "$results"
-sh "$here/peak_memory.sh" "$build/viewer" "$big" 10 | sed 's/^/viewer_/' >> "$results"
+if [ -x "$build/viewer/tessarine-viewer" ]; then
+  sh "$here/peak_memory.sh" "$build/viewer" "$big" 10 | sed 's/^/viewer_/' >> "$results"
+fi
 
 python3 - "$results" "$first" "$last" <<'PY'
 import re, statistics, sys
