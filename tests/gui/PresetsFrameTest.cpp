@@ -37,10 +37,12 @@
 #include "EnginePlaybackHost.h"
 #include "ImageCapture.h"
 #include "PresetPlayback.h"
+#include "PresetPlayer.h"
 #include "RenderJobPlan.h"
 #include "TempDirectory.h"
 #include "CameraKeyAnimationPreset.h"
 #include "IQxView.h"
+#include "LightSettingsPanel.h"
 #include "MainFrame.h"
 #include "PresetCreationDialog.h"
 #include "PresetsPanel.h"
@@ -462,6 +464,80 @@ TEST_F(PresetsFrameTest, BadPresetsPlayWhatTheyCan) {
     EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x));
     ExpectFrameIdle();
     ViewPixels("preset-bad-input");
+}
+
+// The light panel lists the lights of the set on screen after every switch:
+// a view's (key 5) and an animation's, whose frames the panel is never
+// refreshed for by hand.
+TEST_F(PresetsFrameTest, TheLightPanelShowsTheLightsOfTheSetSwitchedTo) {
+    auto* panel = dynamic_cast<LightSettingsPanel*>(frame_->toolPanels.at("LightPanel").panel);
+    ASSERT_NE(panel, nullptr);
+    const std::vector<wxListCtrl*> lists = ChildrenOfType<wxListCtrl>(panel);
+    ASSERT_EQ(lists.size(), 1u);
+    wxListCtrl* list = lists.front();
+    const auto rows = [&] {
+        std::vector<std::string> names;
+        for (long row = 0; row < list->GetItemCount(); ++row) names.push_back(list->GetItemText(row).utf8_string());
+        return names;
+    };
+    const auto listed = [&](const std::string& name) {
+        const std::vector<std::string> names = rows();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    // A lamp of each set's own, so that the two lists differ.
+    for (int set : {0, 1}) {
+        SceneLight lamp = Document().objectSets()[static_cast<std::size_t>(set)].lights.front();
+        lamp.name = "ProbeLamp" + std::to_string(set);
+        lamp.type = kPointLight;
+        Document().objectSets()[static_cast<std::size_t>(set)].lights.push_back(lamp);
+    }
+    frame_->presetSettings.viewPresetTransitionTime = 0;
+    ASSERT_EQ(0, Document().currentObjectSet());
+    PressKey('5');
+    ASSERT_EQ(1, Document().currentObjectSet());
+    EXPECT_TRUE(listed("ProbeLamp1")) << "the view's switch left the panel with set 0's lights";
+    EXPECT_FALSE(listed("ProbeLamp0"));
+
+    // A short animation back in set 0.
+    auto back = std::make_shared<CameraAnimationPreset>();
+    back->name = "Back";
+    const auto& home = dynamic_cast<const ViewPreset&>(*Document().presets()[0]);
+    for (double time : {0.0, 0.2}) {
+        AnimationFrame frame;
+        frame.time = time;
+        frame.position = home.position;
+        frame.orientation = home.orientation;
+        frame.fieldOfView = home.fieldOfView;
+        frame.objectSet = 0;
+        back->frames.push_back(frame);
+    }
+    ASSERT_TRUE(PlayPresetInFrame(*frame_, back));
+    ASSERT_EQ(0, Document().currentObjectSet());
+    EXPECT_TRUE(listed("ProbeLamp0")) << "the animation's switch left the panel with set 1's lights";
+    EXPECT_FALSE(listed("ProbeLamp1"));
+    ExpectFrameIdle();
+}
+
+// Playback stores the camera's node pose, the pose navigation stores and a
+// preset is played back into: hung under a moved parent, the camera's
+// stored pose is still its node's.
+TEST_F(PresetsFrameTest, PlaybackStoresTheCamerasNodePose) {
+    Ogre::SceneNode* node = Camera().getParentSceneNode();
+    Ogre::SceneNode* parent = Document().sceneManager()->getRootSceneNode()->createChildSceneNode(
+        Ogre::Vector3(100, 20, -30), Ogre::Quaternion(Ogre::Degree(40), Ogre::Vector3::UNIT_Y));
+    Ogre::SceneNode* formerParent = node->getParentSceneNode();
+    if (formerParent) formerParent->removeChild(node);
+    parent->addChild(node);
+    node->setPosition(1, 2, 3);
+    {
+        EnginePlaybackHost host(*frame_, Document(), *frame_->view());
+        host.StoreCameraInDocument();
+    }
+    const Vector3f stored = Document().settings().current.position;
+    parent->removeChild(node);
+    if (formerParent) formerParent->addChild(node);
+    Document().sceneManager()->destroySceneNode(parent);
+    EXPECT_EQ(stored, (Vector3f{1, 2, 3})) << "the derived pose was stored";
 }
 
 }  // namespace
