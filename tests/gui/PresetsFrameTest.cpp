@@ -15,6 +15,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +27,8 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -39,6 +44,7 @@
 #include "PresetPlayback.h"
 #include "PresetPlayer.h"
 #include "RenderJobPlan.h"
+#include "SceneRecordsFile.h"
 #include "TempDirectory.h"
 #include "CameraKeyAnimationPreset.h"
 #include "IQxView.h"
@@ -516,6 +522,76 @@ TEST_F(PresetsFrameTest, TheLightPanelShowsTheLightsOfTheSetSwitchedTo) {
     EXPECT_TRUE(listed("ProbeLamp0")) << "the animation's switch left the panel with set 1's lights";
     EXPECT_FALSE(listed("ProbeLamp1"));
     ExpectFrameIdle();
+}
+
+// A package whose second set names a mesh its archive lacks: the preset of
+// that set shows one message naming the mesh, the first set stays on screen
+// (same picture, same instances, its collision tree ready), and the frame
+// then closes and removes its workspace.
+TEST_F(PresetsFrameTest, ASetThatCannotBeBuiltSaysWhichMeshAndKeepsTheShownSet) {
+    TempDirectory dir;
+    const std::string unpacked = dir / "broken";
+    ASSERT_EQ(std::system(("mkdir -p '" + unpacked + "' && cd '" + unpacked + "' && unzip -q -o '" +
+                           ProgramDirectory() + "Viewer.zts'").c_str()),
+              0);
+    const SceneRecords records = ReadSceneRecords(unpacked);
+    ASSERT_GE(records.objectSets.size(), 2u);
+    std::set<std::string> first;
+    for (const EntityPlacement& p : records.objectSets[0].entities) first.insert(p.meshName);
+    std::string mesh;
+    for (const EntityPlacement& p : records.objectSets[1].entities)
+        if (!first.count(p.meshName) && mesh.empty()) mesh = p.meshName + ".mesh";
+    ASSERT_FALSE(mesh.empty()) << "no mesh of the second set alone in the demo";
+    const std::string list = dir / "entries.txt";
+    ASSERT_EQ(std::system(("cd '" + unpacked + "' && unzip -Z1 scene.zip | grep -F '" + mesh + "' > '" + list + "'").c_str()), 0);
+    std::string entry;
+    std::getline(std::ifstream(list), entry);
+    ASSERT_EQ(std::system(("cd '" + unpacked + "' && zip -q -d scene.zip '" + entry + "' && zip -q -r '" + unpacked +
+                           ".zts' .").c_str()),
+              0);
+
+    frame_->OpenFile(wxString::FromUTF8(unpacked + ".zts"));
+    ASSERT_TRUE(frame_->IsDocumentOpen());
+    frame_->renderingPaused = false;
+    Pump();
+    frame_->presetSettings.viewPresetTransitionTime = 0;
+    ASSERT_EQ(0, Document().currentObjectSet());
+    int key = 0;
+    for (std::size_t i = 0; i < Document().presets().size() && i < 9 && !key; ++i)
+        if (const auto* view = dynamic_cast<const ViewPreset*>(Document().presets()[i].get()); view && view->objectSet == 1)
+            key = '1' + static_cast<int>(i);
+    ASSERT_NE(key, 0) << "no view preset of the second set among the first nine";
+    const std::string workspace = frame_->workspacePath();
+    const std::size_t instances = Document().sceneManager()->getRootSceneNode()->numChildren();
+    const wxImage before = ViewPixels("preset-broken-set-before");
+
+    std::vector<std::string> messages;
+    dialogs_.handler = [&](wxDialog* dialog) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(dialog)) messages.push_back(box->GetMessage().utf8_string());
+        return wxID_OK;
+    };
+    PressKey(key);
+    dialogs_.handler = nullptr;
+    ASSERT_EQ(messages.size(), 1u) << "one message";
+    EXPECT_NE(messages[0].find(mesh), std::string::npos) << messages[0];
+    EXPECT_EQ(0, Document().currentObjectSet());
+    ASSERT_NE(Document().CurrentSet(), nullptr);
+    for (const EntityPlacement& p : Document().CurrentSet()->entities) EXPECT_NE(p.node, nullptr) << p.meshName;
+    EXPECT_EQ(instances, Document().sceneManager()->getRootSceneNode()->numChildren());
+    EXPECT_TRUE(Document().CurrentSet()->collision.IsReady()) << "the shown set is walkable";
+    ExpectFrameIdle();
+    const wxImage after = ViewPixels("preset-broken-set-after");
+    double difference = 0;
+    const std::size_t bytes = static_cast<std::size_t>(before.GetWidth()) * before.GetHeight() * 3;
+    for (std::size_t i = 0; i < bytes; ++i) difference += std::abs(int(before.GetData()[i]) - int(after.GetData()[i]));
+    EXPECT_LT(difference / double(bytes), 4.0) << "the first set is no longer what the view shows";
+
+    frame_->Close(false);
+    EXPECT_TRUE(frame_->closing) << "the frame refused to close";
+    frame_ = nullptr;
+    wxTheApp->ProcessIdle();
+    Pump();
+    EXPECT_FALSE(std::filesystem::exists(workspace)) << "the workspace was left behind";
 }
 
 // Playback stores the camera's node pose, the pose navigation stores and a
