@@ -172,6 +172,9 @@ void MainFrame::OpenFile(const wxString& path) {
         document_->SetRedrawRequest([this] {
             if (view_) view_->RefreshView();
         });
+        // The light panel lists the current set's lights: a switch (by a
+        // preset, an animation) gives it the new set's list.
+        document_->ListenToSetSwitches([this](int) { ResetLightPanel(); });
         EnableWindows(false);
         MessageProgressWindow progress(this);
         if (!document_->Open(path.utf8_string(), workspacePath_, &progress, QxData::CollisionWait::Later)) {
@@ -186,10 +189,10 @@ void MainFrame::OpenFile(const wxString& path) {
         }
         shadowChoice->SetSelection(1);
         RefreshToolPanels();
+        // The panels were filled above; the view's set-up starts the sky, and
+        // the sky's start has the background panel build the weather, once.
         view_->SetUpScene();
         SelectShadowChoiceFromMode();
-        // The view's set-up has settled the sky and the lights the panel shows.
-        backgroundPanel_->RefreshFromDocument();
         // The first frame is drawn with shadows on whatever the document's
         // mode, so that the shadow textures exist from the start.
         int& mode = document_->settings().renderingMode;

@@ -214,10 +214,11 @@ void SkyDrawer::DrawSky(const Sky& sky, const Ephemeris* ephemeris, double skyBo
     if (skyBoxSize != builtSize) CreateSkyBox(skyBoxSize);
     if (!skyShaderTried) {
         skyShaderTried = true;
-        if (!simple) skyShader = LoadShader("Shaders/Sky-complex.glsl");
+        // One program for both skies: SIMPLE leaves out the moon.
+        if (!simple) skyShader = LoadShader("Shaders/Sky.glsl");
         if (!skyShader) {
             simple = true;
-            skyShader = LoadShader("Shaders/Sky.glsl");
+            skyShader = api.LoadShaderFromFile("Shaders/Sky.glsl", "#define SIMPLE 1");
         }
     }
     double mvp[16];

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <stdexcept>
 
 #include <wx/config.h>
 
@@ -287,6 +288,10 @@ void QxData::ReadWorkspaceFiles() {
 
 void QxData::SelectObjectSet(int index) {
     if (index == currentSet_ || index < 0 || index >= static_cast<int>(objectSets_.size())) return;
+    // Whatever can fail is done before the running set is touched: on a
+    // failure the old set stays on screen with its lights and its collision
+    // tree, and the message names what is missing.
+    LoadSetResources(index);
     const int oldIndex = currentSet_;
     currentSet_ = index;
     ApplySetLights(oldIndex);
@@ -301,6 +306,35 @@ void QxData::SelectObjectSet(int index) {
     else
         seasonPending_ = true;
     if (redrawRequest_) redrawRequest_();
+    // The first build of an open or a rebuild is no switch: the panels are
+    // filled afterwards from the whole document.
+    if (oldIndex >= 0)
+        for (const std::function<void(int)>& listener : setSwitchListeners_) listener(currentSet_);
+}
+
+void QxData::LoadSetResources(int index) {
+    const ObjectSet& set = objectSets_[static_cast<std::size_t>(index)];
+    const std::string what = "The object set " + std::to_string(index) + " cannot be shown: ";
+    // Every set has a head light (the camera carries it); only the engine's
+    // three light types make one.
+    const auto headLight = std::find_if(set.lights.begin(), set.lights.end(),
+                                        [](const SceneLight& light) { return light.name == "HeadLight"; });
+    if (headLight == set.lights.end() || headLight->type > kSpotLight)
+        throw std::runtime_error(what + "it has no light \"HeadLight\".");
+    // The meshes are loaded now; building the set later finds them loaded.
+    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+    for (const EntityPlacement& placement : set.entities) {
+        if (placement.node) continue;
+        const std::string mesh = placement.meshName + ".mesh";
+        try {
+            meshes.load(mesh, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        } catch (const Ogre::Exception& e) {
+            if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+                log->logMessage("QxData, " + std::to_string(__LINE__) + ", LoadSetResources() -> " +
+                                e.getDescription());
+            throw std::runtime_error(what + "the mesh \"" + mesh + "\" cannot be loaded from the package.");
+        }
+    }
 }
 
 void QxData::ApplySetLights(int oldIndex) {
@@ -463,6 +497,20 @@ void QxData::WaitForCollisionTree() {
         seasonPending_ = false;
         GetRenderingMan().ApplySeason(settings_.season, *this);
     }
+}
+
+// The pose of the camera's node, the pose every setter of the view moves and
+// PlaceCameraAtHome() restores: stored and played back, it gives the same
+// view whatever the node hangs under.
+void QxData::StoreCameraInDocument() {
+    if (!camera_) return;
+    const Ogre::SceneNode* node = camera_->getParentSceneNode();
+    CameraSettings& current = settings_.current;
+    const Ogre::Vector3 position = node->getPosition();
+    const Ogre::Quaternion orientation = node->getOrientation();
+    current.position = {position.x, position.y, position.z};
+    current.orientation = {orientation.w, orientation.x, orientation.y, orientation.z};
+    current.fieldOfView = camera_->getFOVy().valueRadians();
 }
 
 std::string QxData::LookUpAuthoredName(const std::string& generatedName) const {

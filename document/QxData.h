@@ -79,7 +79,10 @@ public:
     void ReadWorkspaceFiles();
 
     // Makes the set current and builds it; ignored for the current set or an
-    // index out of range.
+    // index out of range. All or nothing: when the set cannot be built (a
+    // mesh missing from the package, no "HeadLight") it throws
+    // std::runtime_error with the message to show, and the set shown before
+    // stays current, lit and walkable.
     void SelectObjectSet(int index);
     void UpdateSceneBounds();
 
@@ -88,6 +91,12 @@ public:
     void SetProfileHooks(ProfileHooks hooks) { profileHooks_ = std::move(hooks); }
     void SetEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
     void SetRedrawRequest(std::function<void()> redraw) { redrawRequest_ = std::move(redraw); }
+    // Told after every switch of the current object set, whoever asked for
+    // it (a preset, an animation's frame, a rebuild): what shows the set's
+    // lights or instances listens here instead of being refreshed by hand.
+    void ListenToSetSwitches(std::function<void(int index)> listener) {
+        setSwitchListeners_.push_back(std::move(listener));
+    }
 
     Ogre::Root* root() const { return root_; }
     Ogre::SceneManager* sceneManager() const { return sceneManager_; }
@@ -111,6 +120,10 @@ public:
     EntityListener& entityListener() { return entityListener_; }
     const std::vector<double>& lodFractions() const { return lodFractions_; }
 
+    // Copies the camera's pose (its node's) and lens into the current values
+    // of the settings, from where presets, the home view and the file take it.
+    void StoreCameraInDocument();
+
     // The authored name of a generated material name, "" when unknown.
     std::string LookUpAuthoredName(const std::string& generatedName) const;
 
@@ -119,6 +132,9 @@ private:
     void CreateCamera(float nearClip);
     void PlaceCameraAtHome();
     void AddResourceLocations(const std::string& dataGroup);
+    // Loads what the set needs from the package and checks its lights;
+    // throws before anything of the running set has changed.
+    void LoadSetResources(int index);
     void ApplySetLights(int oldIndex);
     void BuildSetScene(int oldIndex);
     void CreateEntityNode(EntityPlacement& placement);
@@ -149,4 +165,5 @@ private:
     ProfileHooks profileHooks_;
     std::function<void()> eventPump_;
     std::function<void()> redrawRequest_;
+    std::vector<std::function<void(int)>> setSwitchListeners_;
 };

@@ -70,11 +70,12 @@ void AddDefaultLights(ObjectSet& set, float diagonal) {
 }
 
 Ogre::Light* CreateEngineLight(Ogre::SceneManager& scene, SceneLight& record, const Ogre::AxisAlignedBox& sceneBounds) {
-    if (record.type > kSpotLight) return nullptr;
     for (const std::string& repair : SanitiseSceneLight(record, RangeAround(sceneBounds, Vector3f{})))
         if (Ogre::LogManager* logs = Ogre::LogManager::getSingletonPtr())
             logs->logMessage("SceneLightFactory, " + std::to_string(__LINE__) + ", CreateEngineLight() -> Light \"" +
                              record.name + "\": " + repair);
+    // Kept in the set's list, switched off, without an engine light.
+    if (record.type > kSpotLight) return nullptr;
     Ogre::Light* light = scene.createLight(record.name);
     // No shadow map until the shadow set-up hands one out (first texture, count).
     light->setCustomParameter(0, Ogre::Vector4(0, 0, 0, 0));

@@ -28,6 +28,11 @@ void RepairFactor(float& value, float fallback, const char* what, std::vector<st
 
 std::vector<std::string> SanitiseSceneLight(SceneLight& light, float fallbackRange) {
     std::vector<std::string> repairs;
+    if (light.type > kSpotLight && (light.on || light.defaultOn)) {
+        light.on = light.defaultOn = false;
+        repairs.push_back("type " + std::to_string(light.type) +
+                          " is no light type of the engine; the light is kept, switched off");
+    }
     RepairColour(light.diffuse, "diffuse", repairs);
     RepairColour(light.specular, "specular", repairs);
     RepairColour(light.defaultDiffuse, "default diffuse", repairs);

@@ -101,15 +101,7 @@ Quaternionf EnginePlaybackHost::CameraOrientation() {
     return {q.w, q.x, q.y, q.z};
 }
 
-void EnginePlaybackHost::StoreCameraInDocument() {
-    Ogre::Camera* camera = document_.camera();
-    CameraSettings& current = document_.settings().current;
-    const Ogre::Vector3 position = camera->getDerivedPosition();
-    const Ogre::Quaternion orientation = camera->getDerivedOrientation();
-    current.position = {position.x, position.y, position.z};
-    current.orientation = {orientation.w, orientation.x, orientation.y, orientation.z};
-    current.fieldOfView = camera->getFOVy().valueRadians();
-}
+void EnginePlaybackHost::StoreCameraInDocument() { document_.StoreCameraInDocument(); }
 
 void EnginePlaybackHost::SetCameraMoving(bool moving) { GetRenderingMan().cameraMoving = moving; }
 

@@ -19,6 +19,9 @@ std::vector<std::size_t> ShadowLightOrder(const std::vector<ShadowLightInfo>& li
     collect([](const ShadowLightInfo& l) { return l.type == 2 && !IsMainSpot(l); });
     collect([](const ShadowLightInfo& l) { return l.type == 0; });
     collect([](const ShadowLightInfo& l) { return l.type == 1; });
+    // A type the engine does not know stays in the list (unlit), so that the
+    // presets' light states, stored one per light, still fit the set.
+    collect([](const ShadowLightInfo& l) { return l.type > 2; });
     return order;
 }
 

@@ -78,15 +78,7 @@ void ViewNavigationHost::SetSunAzimuth(double azimuth) {
     document_.settings().sunAzimuth = static_cast<float>(azimuth);
 }
 
-void ViewNavigationHost::StoreCameraInDocument() {
-    Ogre::SceneNode* node = camera_.getParentSceneNode();
-    CameraSettings& current = document_.settings().current;
-    const Ogre::Vector3 position = node->getPosition();
-    const Ogre::Quaternion orientation = node->getOrientation();
-    current.position = {position.x, position.y, position.z};
-    current.orientation = {orientation.w, orientation.x, orientation.y, orientation.z};
-    current.fieldOfView = camera_.getFOVy().valueRadians();
-}
+void ViewNavigationHost::StoreCameraInDocument() { document_.StoreCameraInDocument(); }
 
 void ViewNavigationHost::AdvanceSceneClock(double dt) { environment_.AdvanceSceneClock(dt); }
 

@@ -36,8 +36,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -544,14 +546,25 @@ TEST_F(SkyRenderTest, AirGlowsAlongTheLimbSeenFromAbove) {
     EXPECT_FALSE(Engine().GetAtmosphereFromSpace()->Draw(100.0, Vector3(0, 1, 0), Vector3(1, 1, 1), mvp));
 }
 
-// Without the complex sky program (or with "sky-simple-shader") the simple one
-// draws the sky of the brighter body.
-TEST_F(SkyRenderTest, SimpleShaderStandsInWhenTheComplexOneIsMissing) {
+// With "sky-simple-shader" (or where the whole sky program does not compile)
+// the sky program built with SIMPLE draws the sky of the brighter body.
+TEST_F(SkyRenderTest, SimpleShaderDrawsTheBrighterBodysSky) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("welkin-simple-" + std::to_string(::getpid()));
     std::filesystem::copy(std::string(TESSARINE_VIEWER_DIR) + "/res/welkin", folder,
                           std::filesystem::copy_options::recursive);
-    std::filesystem::remove(folder / "Shaders" / "Sky-complex.glsl");
+    const std::filesystem::path config = folder / "Welkin.config";
+    std::string text;
+    {
+        std::ifstream in(config);
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    const std::string::size_type at = text.find("sky-simple-shader = no");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("sky-simple-shader = no").size(), "sky-simple-shader = yes");
+    std::ofstream(config) << text;
     {
         Time(12, 0);
         View(0, 60);

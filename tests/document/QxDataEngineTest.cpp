@@ -6,10 +6,13 @@
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreTextureManager.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
 #include "QxData.h"
+#include "RenderingMan.h"
 #include "TempDirectory.h"
 
 namespace fs = std::filesystem;
@@ -100,4 +103,125 @@ TEST_F(HeadlessEngine, SwitchingSetsRecreatesOnlyTheDifferingInstances) {
     const int counter = document_->nodeCounter();
     document_->SelectObjectSet(1);  // the current set again: nothing changes
     EXPECT_EQ(document_->nodeCounter(), counter);
+}
+
+// A set that cannot be built (a mesh missing from the package, no head
+// light) is refused as a whole: the message names the cause, and the set
+// shown before stays current with its instances, lights and collision tree.
+TEST_F(HeadlessEngine, ASetThatCannotBeBuiltLeavesTheShownSetRunning) {
+    TempDirectory temp;
+    const std::string package = std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
+    fs::create_directory(temp / "ws");
+    document_ = std::make_unique<QxData>(root_);
+    ASSERT_TRUE(document_->Open(package, temp / "ws"));
+    ASSERT_GE(document_->objectSets().size(), 2u);
+    document_->SelectObjectSet(0);
+    int switches = 0;
+    document_->ListenToSetSwitches([&](int) { ++switches; });
+
+    struct Case {
+        const char* what;
+        void (*breakIt)(ObjectSet&);
+        const char* named;
+    };
+    const Case cases[] = {
+        {"missing mesh",
+         [](ObjectSet& set) {
+             EntityPlacement ghost;
+             ghost.meshName = "NoSuchMesh";
+             set.entities.push_back(ghost);
+         },
+         "\"NoSuchMesh.mesh\""},
+        {"no head light",
+         [](ObjectSet& set) {
+             for (SceneLight& light : set.lights)
+                 if (light.name == "HeadLight") light.name = "TailLight";
+         },
+         "\"HeadLight\""},
+    };
+    for (const Case& c : cases) {
+        ObjectSet& second = document_->objectSets()[1];
+        const ObjectSet intact = second;
+        c.breakIt(second);
+        const int nodes = document_->nodeCounter();
+        std::string message;
+        try {
+            document_->SelectObjectSet(1);
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.named), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(document_->currentObjectSet(), 0) << c.what;
+        EXPECT_EQ(document_->nodeCounter(), nodes) << c.what << ": nothing of the new set was built";
+        for (const EntityPlacement& p : document_->objectSets()[0].entities)
+            EXPECT_NE(p.node, nullptr) << c.what << ": " << p.meshName << " lost its node";
+        for (const EntityPlacement& p : second.entities) EXPECT_EQ(p.node, nullptr) << c.what;
+        EXPECT_TRUE(document_->objectSets()[0].collision.IsReady()) << c.what << ": the shown set is walkable";
+        Ogre::Light* headLight = document_->sceneManager()->getLight("HeadLight");
+        EXPECT_EQ(headLight->getParentSceneNode(), document_->camera()->getParentSceneNode()) << c.what;
+        EXPECT_EQ(switches, 0) << c.what << ": a refused switch is not announced";
+        second = intact;
+    }
+    // Repaired, the set builds and the switch is announced.
+    document_->SelectObjectSet(1);
+    EXPECT_EQ(document_->currentObjectSet(), 1);
+    EXPECT_TRUE(document_->objectSets()[1].collision.IsReady());
+    EXPECT_EQ(switches, 1);
+}
+
+// A light of a type the engine does not know stays in its set's list,
+// switched off and unlit, so that the list keeps the length the presets'
+// light states are stored for.
+TEST_F(HeadlessEngine, ALightOfAnUnknownTypeIsKeptSwitchedOff) {
+    TempDirectory temp;
+    const std::string package = std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
+    fs::create_directory(temp / "ws");
+    document_ = std::make_unique<QxData>(root_);
+    ASSERT_TRUE(document_->Open(package, temp / "ws"));
+    document_->SelectObjectSet(0);
+    ObjectSet& second = document_->objectSets()[1];
+    SceneLight odd = second.lights.front();
+    odd.name = "OddLamp";
+    odd.type = 3;
+    odd.on = odd.defaultOn = true;
+    second.lights.push_back(odd);
+    const std::size_t count = second.lights.size();
+    // Lamps are lit only where every light has its shader.
+    RenderingMan& renderer = GetRenderingMan();
+    const std::uint32_t level = renderer.shaderLevel;
+    renderer.shaderLevel = 300;
+    document_->settings().renderingConfig = 0;
+    document_->SelectObjectSet(1);
+    renderer.shaderLevel = level;
+    ASSERT_EQ(second.lights.size(), count) << "the light was dropped";
+    const auto kept = std::find_if(second.lights.begin(), second.lights.end(),
+                                   [](const SceneLight& light) { return light.name == "OddLamp"; });
+    ASSERT_NE(kept, second.lights.end());
+    EXPECT_FALSE(kept->on);
+    EXPECT_TRUE(kept->engineLights.empty());
+    EXPECT_FALSE(document_->sceneManager()->hasLight("OddLamp"));
+}
+
+// The stored camera is its node's pose: played back through the node it
+// gives the same view, also when the node hangs under a moved parent.
+TEST_F(HeadlessEngine, TheStoredCameraIsItsNodesPose) {
+    TempDirectory temp;
+    const std::string package = std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
+    fs::create_directory(temp / "ws");
+    document_ = std::make_unique<QxData>(root_);
+    ASSERT_TRUE(document_->Open(package, temp / "ws"));
+    Ogre::SceneNode* node = document_->camera()->getParentSceneNode();
+    Ogre::SceneNode* parent = document_->sceneManager()->getRootSceneNode()->createChildSceneNode(
+        Ogre::Vector3(100, 20, -30), Ogre::Quaternion(Ogre::Degree(40), Ogre::Vector3::UNIT_Y));
+    parent->addChild(node);
+    node->setPosition(1, 2, 3);
+    node->setOrientation(Ogre::Quaternion(Ogre::Degree(25), Ogre::Vector3::UNIT_X));
+    document_->camera()->setFOVy(Ogre::Radian(0.9f));
+    document_->StoreCameraInDocument();
+    const CameraSettings& stored = document_->settings().current;
+    EXPECT_EQ(stored.position, (Vector3f{1, 2, 3}));
+    const Ogre::Quaternion q = node->getOrientation();
+    EXPECT_EQ(stored.orientation, (Quaternionf{q.w, q.x, q.y, q.z}));
+    EXPECT_FLOAT_EQ(stored.fieldOfView, 0.9f);
+    parent->removeChild(node);
 }

@@ -49,6 +49,8 @@ TEST(SceneLightSanitizer, RepairsBrokenRecordsAndNamesEachRepair) {
          [](const SceneLight& l) { return l.direction == Vector3f{0, -1, 0}; }},
         {"no attenuation at all", [](SceneLight& l) { l.attenuationConstant = 0; },
          [](const SceneLight& l) { return l.attenuationConstant == 1; }},
+        {"unknown light type", [](SceneLight& l) { l.type = 3; },
+         [](const SceneLight& l) { return l.type == 3 && !l.on && !l.defaultOn; }},
     };
     for (const Case& c : cases) {
         SceneLight light = SoundSpot();

@@ -15,6 +15,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +27,8 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -37,10 +42,13 @@
 #include "EnginePlaybackHost.h"
 #include "ImageCapture.h"
 #include "PresetPlayback.h"
+#include "PresetPlayer.h"
 #include "RenderJobPlan.h"
+#include "SceneRecordsFile.h"
 #include "TempDirectory.h"
 #include "CameraKeyAnimationPreset.h"
 #include "IQxView.h"
+#include "LightSettingsPanel.h"
 #include "MainFrame.h"
 #include "PresetCreationDialog.h"
 #include "PresetsPanel.h"
@@ -462,6 +470,150 @@ TEST_F(PresetsFrameTest, BadPresetsPlayWhatTheyCan) {
     EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x));
     ExpectFrameIdle();
     ViewPixels("preset-bad-input");
+}
+
+// The light panel lists the lights of the set on screen after every switch:
+// a view's (key 5) and an animation's, whose frames the panel is never
+// refreshed for by hand.
+TEST_F(PresetsFrameTest, TheLightPanelShowsTheLightsOfTheSetSwitchedTo) {
+    auto* panel = dynamic_cast<LightSettingsPanel*>(frame_->toolPanels.at("LightPanel").panel);
+    ASSERT_NE(panel, nullptr);
+    const std::vector<wxListCtrl*> lists = ChildrenOfType<wxListCtrl>(panel);
+    ASSERT_EQ(lists.size(), 1u);
+    wxListCtrl* list = lists.front();
+    const auto rows = [&] {
+        std::vector<std::string> names;
+        for (long row = 0; row < list->GetItemCount(); ++row) names.push_back(list->GetItemText(row).utf8_string());
+        return names;
+    };
+    const auto listed = [&](const std::string& name) {
+        const std::vector<std::string> names = rows();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    // A lamp of each set's own, so that the two lists differ.
+    for (int set : {0, 1}) {
+        SceneLight lamp = Document().objectSets()[static_cast<std::size_t>(set)].lights.front();
+        lamp.name = "ProbeLamp" + std::to_string(set);
+        lamp.type = kPointLight;
+        Document().objectSets()[static_cast<std::size_t>(set)].lights.push_back(lamp);
+    }
+    frame_->presetSettings.viewPresetTransitionTime = 0;
+    ASSERT_EQ(0, Document().currentObjectSet());
+    PressKey('5');
+    ASSERT_EQ(1, Document().currentObjectSet());
+    EXPECT_TRUE(listed("ProbeLamp1")) << "the view's switch left the panel with set 0's lights";
+    EXPECT_FALSE(listed("ProbeLamp0"));
+
+    // A short animation back in set 0.
+    auto back = std::make_shared<CameraAnimationPreset>();
+    back->name = "Back";
+    const auto& home = dynamic_cast<const ViewPreset&>(*Document().presets()[0]);
+    for (double time : {0.0, 0.2}) {
+        AnimationFrame frame;
+        frame.time = time;
+        frame.position = home.position;
+        frame.orientation = home.orientation;
+        frame.fieldOfView = home.fieldOfView;
+        frame.objectSet = 0;
+        back->frames.push_back(frame);
+    }
+    ASSERT_TRUE(PlayPresetInFrame(*frame_, back));
+    ASSERT_EQ(0, Document().currentObjectSet());
+    EXPECT_TRUE(listed("ProbeLamp0")) << "the animation's switch left the panel with set 1's lights";
+    EXPECT_FALSE(listed("ProbeLamp1"));
+    ExpectFrameIdle();
+}
+
+// A package whose second set names a mesh its archive lacks: the preset of
+// that set shows one message naming the mesh, the first set stays on screen
+// (same picture, same instances, its collision tree ready), and the frame
+// then closes and removes its workspace.
+TEST_F(PresetsFrameTest, ASetThatCannotBeBuiltSaysWhichMeshAndKeepsTheShownSet) {
+    TempDirectory dir;
+    const std::string unpacked = dir / "broken";
+    ASSERT_EQ(std::system(("mkdir -p '" + unpacked + "' && cd '" + unpacked + "' && unzip -q -o '" +
+                           ProgramDirectory() + "Viewer.zts'").c_str()),
+              0);
+    const SceneRecords records = ReadSceneRecords(unpacked);
+    ASSERT_GE(records.objectSets.size(), 2u);
+    std::set<std::string> first;
+    for (const EntityPlacement& p : records.objectSets[0].entities) first.insert(p.meshName);
+    std::string mesh;
+    for (const EntityPlacement& p : records.objectSets[1].entities)
+        if (!first.count(p.meshName) && mesh.empty()) mesh = p.meshName + ".mesh";
+    ASSERT_FALSE(mesh.empty()) << "no mesh of the second set alone in the demo";
+    const std::string list = dir / "entries.txt";
+    ASSERT_EQ(std::system(("cd '" + unpacked + "' && unzip -Z1 scene.zip | grep -F '" + mesh + "' > '" + list + "'").c_str()), 0);
+    std::string entry;
+    std::getline(std::ifstream(list), entry);
+    ASSERT_EQ(std::system(("cd '" + unpacked + "' && zip -q -d scene.zip '" + entry + "' && zip -q -r '" + unpacked +
+                           ".zts' .").c_str()),
+              0);
+
+    frame_->OpenFile(wxString::FromUTF8(unpacked + ".zts"));
+    ASSERT_TRUE(frame_->IsDocumentOpen());
+    frame_->renderingPaused = false;
+    Pump();
+    frame_->presetSettings.viewPresetTransitionTime = 0;
+    ASSERT_EQ(0, Document().currentObjectSet());
+    int key = 0;
+    for (std::size_t i = 0; i < Document().presets().size() && i < 9 && !key; ++i)
+        if (const auto* view = dynamic_cast<const ViewPreset*>(Document().presets()[i].get()); view && view->objectSet == 1)
+            key = '1' + static_cast<int>(i);
+    ASSERT_NE(key, 0) << "no view preset of the second set among the first nine";
+    const std::string workspace = frame_->workspacePath();
+    const std::size_t instances = Document().sceneManager()->getRootSceneNode()->numChildren();
+    const wxImage before = ViewPixels("preset-broken-set-before");
+
+    std::vector<std::string> messages;
+    dialogs_.handler = [&](wxDialog* dialog) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(dialog)) messages.push_back(box->GetMessage().utf8_string());
+        return wxID_OK;
+    };
+    PressKey(key);
+    dialogs_.handler = nullptr;
+    ASSERT_EQ(messages.size(), 1u) << "one message";
+    EXPECT_NE(messages[0].find(mesh), std::string::npos) << messages[0];
+    EXPECT_EQ(0, Document().currentObjectSet());
+    ASSERT_NE(Document().CurrentSet(), nullptr);
+    for (const EntityPlacement& p : Document().CurrentSet()->entities) EXPECT_NE(p.node, nullptr) << p.meshName;
+    EXPECT_EQ(instances, Document().sceneManager()->getRootSceneNode()->numChildren());
+    EXPECT_TRUE(Document().CurrentSet()->collision.IsReady()) << "the shown set is walkable";
+    ExpectFrameIdle();
+    const wxImage after = ViewPixels("preset-broken-set-after");
+    double difference = 0;
+    const std::size_t bytes = static_cast<std::size_t>(before.GetWidth()) * before.GetHeight() * 3;
+    for (std::size_t i = 0; i < bytes; ++i) difference += std::abs(int(before.GetData()[i]) - int(after.GetData()[i]));
+    EXPECT_LT(difference / double(bytes), 4.0) << "the first set is no longer what the view shows";
+
+    frame_->Close(false);
+    EXPECT_TRUE(frame_->closing) << "the frame refused to close";
+    frame_ = nullptr;
+    wxTheApp->ProcessIdle();
+    Pump();
+    EXPECT_FALSE(std::filesystem::exists(workspace)) << "the workspace was left behind";
+}
+
+// Playback stores the camera's node pose, the pose navigation stores and a
+// preset is played back into: hung under a moved parent, the camera's
+// stored pose is still its node's.
+TEST_F(PresetsFrameTest, PlaybackStoresTheCamerasNodePose) {
+    Ogre::SceneNode* node = Camera().getParentSceneNode();
+    Ogre::SceneNode* parent = Document().sceneManager()->getRootSceneNode()->createChildSceneNode(
+        Ogre::Vector3(100, 20, -30), Ogre::Quaternion(Ogre::Degree(40), Ogre::Vector3::UNIT_Y));
+    Ogre::SceneNode* formerParent = node->getParentSceneNode();
+    if (formerParent) formerParent->removeChild(node);
+    parent->addChild(node);
+    node->setPosition(1, 2, 3);
+    {
+        EnginePlaybackHost host(*frame_, Document(), *frame_->view());
+        host.StoreCameraInDocument();
+    }
+    const Vector3f stored = Document().settings().current.position;
+    parent->removeChild(node);
+    if (formerParent) formerParent->addChild(node);
+    Document().sceneManager()->destroySceneNode(parent);
+    EXPECT_EQ(stored, (Vector3f{1, 2, 3})) << "the derived pose was stored";
 }
 
 }  // namespace

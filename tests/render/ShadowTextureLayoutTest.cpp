@@ -22,8 +22,9 @@ TEST(ShadowTextureLayout, OrdersTheSunFirstThenSpotsPointsAndDirectionalLights) 
                                                  Light("MainLight", 2), Light("Odd", 7),       Light("Lantern", 0),
                                                  Light("Hall", 2)};
     const std::vector<std::size_t> order = ShadowLightOrder(lights);
-    // "Odd" has no engine type and is left out.
-    EXPECT_EQ(order, (std::vector<std::size_t>{3, 2, 6, 0, 5, 1}));
+    // "Odd" has no engine type: it stays, last, so that the list keeps the
+    // length the presets' light states are stored for.
+    EXPECT_EQ(order, (std::vector<std::size_t>{3, 2, 6, 0, 5, 1, 4}));
 }
 
 TEST(ShadowTextureLayout, GivesEachCastingLightItsTexturesInOrder) {

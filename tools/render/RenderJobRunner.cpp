@@ -73,25 +73,34 @@ bool RenderJobRunner::Run(const std::vector<RenderJobItem>& items, const std::fu
     for (const RenderJobItem& item : items) {
         const auto showStart = std::chrono::steady_clock::now();
         const auto& preset = document.presets()[item.preset];
-        if (auto* animation = dynamic_cast<CameraAnimationPreset*>(preset.get())) {
-            // A stepper only goes forward: a new one for another animation or an earlier time.
-            if (!stepper || shownPreset != item.preset || item.time < stepperTime)
-                stepper = std::make_unique<AnimationStepper>(*animation, host);
-            stepper->ShowAt(item.time);
-            stepperTime = item.time;
-        } else if (auto* view = dynamic_cast<ViewPreset*>(preset.get())) {
-            if (shownPreset != item.preset) {
-                view->skipTransition = true;
-                ApplyViewPreset(*view, host);
-                view->skipTransition = false;
+        // A preset that cannot be shown (its object set lacks a mesh) ends
+        // the job with the reason; the scene shown before is left as it was.
+        try {
+            if (auto* animation = dynamic_cast<CameraAnimationPreset*>(preset.get())) {
+                // A stepper only goes forward: a new one for another animation or an earlier time.
+                if (!stepper || shownPreset != item.preset || item.time < stepperTime)
+                    stepper = std::make_unique<AnimationStepper>(*animation, host);
+                stepper->ShowAt(item.time);
+                stepperTime = item.time;
+            } else if (auto* view = dynamic_cast<ViewPreset*>(preset.get())) {
+                if (shownPreset != item.preset) {
+                    view->skipTransition = true;
+                    ApplyViewPreset(*view, host);
+                    view->skipTransition = false;
+                }
+                if (item.dated) {
+                    settings.time = CalendarToJulianDay(item.date.year, item.date.month, item.date.day, item.hour,
+                                                        settings.observerLongitude);
+                    host.PushDateTime();
+                }
+                host.UpdateEnvironment();
             }
-            if (item.dated) {
-                settings.time = CalendarToJulianDay(item.date.year, item.date.month, item.date.day, item.hour,
-                                                    settings.observerLongitude);
-                host.PushDateTime();
-            }
-            host.UpdateEnvironment();
+        } catch (const Ogre::Exception& e) {
+            error = "cannot show the preset \"" + preset->name + "\": " + e.getDescription();
+        } catch (const std::exception& e) {
+            error = "cannot show the preset \"" + preset->name + "\": " + e.what();
         }
+        if (!error.empty()) break;
         shownPreset = item.preset;
         totals_.show += std::chrono::duration<double>(std::chrono::steady_clock::now() - showStart).count();
 

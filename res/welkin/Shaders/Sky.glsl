@@ -1,6 +1,8 @@
-// The simple sky: the Perez distribution around the brighter body only.
+// The daylight and night sky: Perez distributions of luminance and chromaticity
+// around the sun and around the moon, summed, seen through the eye's adaptation,
+// turned into display RGB, then hazed toward the horizon. Compiled with SIMPLE
+// defined (for devices that cannot run the whole), the brighter body alone.
 // One file for both stages: the back-end defines VERTEX or FRAGMENT.
-#define SIMPLE 1
 
 uniform mat4 modelViewProj;
 uniform vec4 up;
@@ -74,9 +76,13 @@ void main() {
     // Below the horizon the horizon's own distribution continues.
     if (below < 0.0) v = normalize(v - up.xyz * below + up.xyz * 1e-4);
     float cosTheta = dot(v, up.xyz);
+#ifdef SIMPLE
     vec3 xyz = toXYZ(body(v, sunPos.xyz, zenithPerez.xyz, sunPerez.xyz, cosTheta));
-#ifndef SIMPLE
-    xyz += toXYZ(body(v, moonPos.xyz, zenithMoonPerez.xyz, moonPerez.xyz, cosTheta));
+#else
+    // A body whose share of the sky is far below the other's is skipped (w = 0).
+    vec3 xyz = vec3(0.0);
+    if (sunPos.w > 0.5) xyz += toXYZ(body(v, sunPos.xyz, zenithPerez.xyz, sunPerez.xyz, cosTheta));
+    if (moonPos.w > 0.5) xyz += toXYZ(body(v, moonPos.xyz, zenithMoonPerez.xyz, moonPerez.xyz, cosTheta));
 #endif
     vec3 rgb = displayRange((XYZtoRGB * vec4(toneMap(xyz), 0.0)).rgb);
 
