@@ -27,6 +27,11 @@ void ImageFileWriter::operator()(const std::string& path, const std::vector<unsi
     std::memcpy(rgb, bgr.data(), bgr.size());
     wxImage image(width, height, rgb, false);
     image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, pngLevel_);
+    // At the fast levels one cheap row filter (each byte less its left
+    // neighbour) instead of trying all five on every row, which costs more
+    // than the compression itself there.
+    constexpr int kSubFilter = 0x10;  // the PNG library's PNG_FILTER_SUB
+    if (pngLevel_ <= 3) image.SetOption(wxIMAGE_OPTION_PNG_FILTER, kSubFilter);
     wxLogNull quiet;  // the exception below names the file; no box from a worker thread
     wxFileOutputStream out(wxString::FromUTF8(path));
     if (!out.IsOk() || !image.SaveFile(out, wxBITMAP_TYPE_PNG) || !out.Close())
