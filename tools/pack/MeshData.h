@@ -30,6 +30,9 @@ struct PackSubMesh {
     std::vector<std::uint32_t> indices;
     int material = 0;
     bool lines = false;  // line list instead of triangle list
+    // The element (PackMesh::elements) each primitive belongs to; empty when
+    // the model has no structure of its own (every primitive is element 0).
+    std::vector<std::uint32_t> elementOfPrimitive;
 
     std::size_t VertexCount() const { return positions.size() / 3; }
     std::size_t PrimitiveCount() const { return indices.size() / (lines ? 2 : 3); }
@@ -44,10 +47,20 @@ struct Bounds3 {
     float Size(int axis) const { return Empty() ? 0 : max[axis] - min[axis]; }
 };
 
+// One named part of a model as its file gives it: an OBJ group, a glTF or
+// COLLADA node, an IFC product. Storey and type are empty when the file does
+// not say.
+struct PackElement {
+    std::string name;
+    std::string storey;
+    std::string type;
+};
+
 struct PackMesh {
     std::string name;  // resource name without ".mesh"
     std::vector<PackSubMesh> subMeshes;
     std::vector<PackMaterial> materials;
+    std::vector<PackElement> elements;  // what PackSubMesh::elementOfPrimitive refers to
 
     Bounds3 ComputeBounds() const;
     float BoundingRadius() const;  // from the origin
