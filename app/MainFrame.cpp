@@ -53,7 +53,6 @@ MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultP
     SetMinSize(kFrameMinimumSize);
     CreateToolPanels();
     CreatePopUps();
-    srand(static_cast<unsigned>(time(nullptr)));
     SetTitle(wxString(kProductName) + " Viewer");
     const wxString iconPath = wxString::FromUTF8(ProgramDirectory()) + "res/ts3.ico";
     if (wxFileExists(iconPath)) {

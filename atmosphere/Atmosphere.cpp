@@ -31,7 +31,6 @@ namespace {
 int instanceCount = 0;
 Atmosphere* currentAtmosphere = nullptr;
 std::unique_ptr<std::string> resourcePath;
-std::unique_ptr<RandomNumberGenerator> randomNumberGenerator;
 
 void Transpose(const double in[16], double out[16]) {
     for (int r = 0; r < 4; ++r)
@@ -40,10 +39,7 @@ void Transpose(const double in[16], double out[16]) {
 }  // namespace
 
 Atmosphere::Atmosphere() {
-    if (instanceCount == 0 || !randomNumberGenerator) {
-        randomNumberGenerator = std::make_unique<DefaultRandomNumberGenerator>();
-        resourcePath = std::make_unique<std::string>("./Resources/");
-    }
+    if (instanceCount == 0) resourcePath = std::make_unique<std::string>("./Resources/");
     ++instanceCount;
 }
 
@@ -71,7 +67,6 @@ Atmosphere::~Atmosphere() {
     if (--instanceCount == 0) {
         // The last instance takes the process-wide state with it.
         resourcePath.reset();
-        randomNumberGenerator.reset();
         Configuration::Clear();
     }
 }
@@ -83,7 +78,7 @@ const std::string& Atmosphere::GetResourcePath() {
     return resourcePath ? *resourcePath : kNone;
 }
 
-RandomNumberGenerator* Atmosphere::GetRandomNumberGenerator() { return randomNumberGenerator.get(); }
+void Atmosphere::SeedRandom(std::uint32_t seed) { random.Seed(seed); }
 
 void Atmosphere::SetConfigOption(const std::string& key, const std::string& value) { Configuration::Set(key, value); }
 
@@ -171,6 +166,7 @@ int Atmosphere::FinishInitialize(std::unique_ptr<RenderBackend> b, bool rightHan
     sleet = std::make_unique<Sleet>();
     for (Precipitation* p : std::initializer_list<Precipitation*>{rain.get(), snow.get(), sleet.get()}) {
         p->SetDrawer(weatherDrawer.get());
+        p->SetRandom(&random);
         AddSortedDrawable(p);
     }
     initialized = true;
@@ -316,6 +312,57 @@ bool Atmosphere::EndFrame(bool drawSunMoonAndObjects, bool drawGlare) {
     return true;
 }
 
+void Atmosphere::RestartWeatherClock() {
+    lastEndFrameMs = conditions.GetMilliseconds();
+    hadEndFrame = true;
+    lastElapsedSeconds = 0.0;
+    weatherSeconds = 0.0;
+    hadSceneCamera = false;
+    for (Precipitation* p : std::initializer_list<Precipitation*>{rain.get(), snow.get(), sleet.get()})
+        if (p) p->Restart();
+}
+
+void Atmosphere::AdvanceWeather() {
+    const unsigned int now = conditions.GetMilliseconds();
+    const double elapsed = hadEndFrame ? (now - lastEndFrameMs) * 0.001 : 0.0;
+    lastEndFrameMs = now;
+    hadEndFrame = true;
+    lastElapsedSeconds = elapsed;
+    conditions.Advance(elapsed, basis.East(), basis.North());
+    if (stillImages)
+        for (auto& entry : conditions.GetCloudLayers()) entry.second->WrapAround(Vector3());
+    UpdateWeather(elapsed, now);
+    // A bolt's light fades inside its cloud with the weather's time.
+    for (auto& entry : conditions.GetCloudLayers())
+        for (const auto& cloud : entry.second->GetClouds()) cloud->DecayFlash(elapsed);
+}
+
+void Atmosphere::SetStillImages(bool on) {
+    if (on == stillImages) return;
+    stillImages = on;
+    if (cloudDrawer) cloudDrawer->SetStillImages(on);
+    if (on) {
+        movingShadowBudget = cloudShadows.GetParticleBudget();
+        cloudShadows.SetParticleBudget(0);
+    } else {
+        cloudShadows.SetParticleBudget(movingShadowBudget);
+    }
+}
+
+void Atmosphere::PrepareStillImage() {
+    const Vector3 lightDirection = sky ? sky->GetDominantLightDirection() : basis.Up();
+    const Vector3 lightColor = sky ? sky->GetDirectLightColor() : Vector3(1, 1, 1);
+    const unsigned int now = conditions.GetMilliseconds();
+    for (auto& entry : conditions.GetCloudLayers()) {
+        CloudLayer& layer = *entry.second;
+        layer.WrapAround(Vector3());
+        layer.RelightEveryCloud();
+        layer.UpdateClouds(lightDirection, lightColor, now, 0.0, &random);
+    }
+    cloudShadows.Restart();
+    UpdateCloudShadows();
+}
+
 std::vector<const CloudLayer*> Atmosphere::CurrentCloudLayers() const {
     std::vector<const CloudLayer*> layers;
     for (const auto& entry : conditions.GetCloudLayers()) layers.push_back(entry.second.get());
@@ -324,6 +371,8 @@ std::vector<const CloudLayer*> Atmosphere::CurrentCloudLayers() const {
 
 void Atmosphere::UpdateCloudShadows() {
     ProfileSection section("Cloud shadows");
+    // A still's shadows are made whole from its own clouds and sun.
+    if (stillImages) cloudShadows.Restart();
     cloudShadows.Update(CurrentCloudLayers(), sky ? sky->GetDominantLightDirection() : basis.Up());
 }
 
@@ -425,8 +474,7 @@ void Atmosphere::UpdateWeather(double elapsed, unsigned now) {
 }
 
 void Atmosphere::FinishCloudPreparation() {
-    if (randomNumberGenerator)
-        for (auto& entry : conditions.GetCloudLayers()) entry.second->FinishPreparation(*randomNumberGenerator);
+    for (auto& entry : conditions.GetCloudLayers()) entry.second->FinishPreparation(random);
     prepareAllClouds = true;
 }
 
@@ -456,8 +504,11 @@ std::vector<SortedDrawable*> Atmosphere::PrepareSortedDrawables(unsigned int now
         prepareAllClouds = false;
         for (auto& entry : conditions.GetCloudLayers()) {
             CloudLayer& layer = *entry.second;
-            layer.WrapAround(camera);
-            layer.UpdateClouds(lightDirection, lightColor, now, lastElapsedSeconds, randomNumberGenerator.get(), deadline);
+            layer.WrapAround(stillImages ? Vector3() : camera);
+            // A still's clouds are lit whole for its own light, never left
+            // as an earlier frame lit them.
+            if (stillImages && !layer.IsLitWith(lightDirection, lightColor)) layer.RelightEveryCloud();
+            layer.UpdateClouds(lightDirection, lightColor, now, lastElapsedSeconds, &random, deadline);
             layer.CollectDrawables(order);
         }
         if (cloudDrawer) {

@@ -3,10 +3,12 @@
 #include "atmosphere/AtmosphericConditions.h"
 #include "atmosphere/Basis.h"
 #include "atmosphere/CloudShadows.h"
+#include "atmosphere/DefaultRandomNumberGenerator.h"
 #include "atmosphere/FrameRateMeter.h"
 #include "atmosphere/Vector3.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +102,31 @@ public:
     // True when every cloud of every layer is grown, lit and shown whole.
     bool CloudsReady() const;
 
+    // Pictures that repeat exactly (a headless renderer working in slices):
+    // the host runs the conditions on a timer of its own and moves the
+    // weather to each picture's moment in fixed steps, so that the weather
+    // at a moment depends on the seed and the moment alone.
+    //
+    // Restarts the weather's own time at the timer's reading now: the next
+    // step starts from there, and the precipitation is scattered anew.
+    void RestartWeatherClock();
+    // Brings the weather to the timer's reading without drawing: the wind
+    // carries the clouds, fades run, precipitation falls, lightning strikes.
+    // A frame drawn right after moves nothing more.
+    void AdvanceWeather();
+    // Still images: every frame lights each cloud anew, makes its cloud
+    // shadows whole and draws the clouds without cached imposter images; the
+    // layers stay round the origin of the host frame rather than following
+    // the camera. A picture then depends on its own weather and camera only,
+    // never on the frames drawn before it.
+    void SetStillImages(bool on);
+    bool StillImages() const { return stillImages; }
+    // Readies the coming still: every cloud shown and lit for the weather of
+    // the moment and the cloud shadows made whole, since the host reads the
+    // sunlight they leave before it draws. The drawing lights the clouds
+    // again only when the light has changed since.
+    void PrepareStillImage();
+
     Sky* GetSky() const { return sky.get(); }
     Ephemeris* GetEphemeris() const { return ephemeris.get(); }
     const Basis& GetBasis() const { return basis; }
@@ -163,7 +190,11 @@ public:
 
     static Atmosphere* GetCurrentAtmosphere();
     static const std::string& GetResourcePath();
-    static RandomNumberGenerator* GetRandomNumberGenerator();
+    // Every random choice of this atmosphere's sky, clouds, precipitation and
+    // lightning comes from its own generator: the same seed, the same
+    // weather. The viewer seeds it from the clock; it starts from a fixed seed.
+    RandomNumberGenerator& GetRandom() { return random; }
+    void SeedRandom(std::uint32_t seed);
 
     // Colour blend toward the top of the atmosphere while the observer is above it.
     Vector3 SpaceFade(const Vector3& nearColor, const Vector3& farColor) const;
@@ -176,6 +207,7 @@ private:
     void UpdateCloudShadows();
     std::vector<const CloudLayer*> CurrentCloudLayers() const;
 
+    DefaultRandomNumberGenerator random;
     std::unique_ptr<Sky> sky;
     std::unique_ptr<Ephemeris> ephemeris;
     std::unique_ptr<RenderBackend> backend;
@@ -210,6 +242,8 @@ private:
     double lastElapsedSeconds = 0.0;
     bool forceRelight = true;
     bool prepareAllClouds = false;
+    bool stillImages = false;
+    int movingShadowBudget = 0;
     std::chrono::steady_clock::time_point lastCloudUpdate;
     bool hadCloudUpdate = false;
     double cameraMatrix[16] = {};

@@ -221,7 +221,7 @@ void CloudDrawer::ModelViewProjection(const Vector3& origin, double out[16]) con
 }
 
 bool CloudDrawer::PrepareCumulus(CumulusCloud& cloud) {
-    if (cloud.NeedsSort(frame.camera) && (!cloud.sorted || TakeRecompile())) cloud.Sort(frame.camera);
+    if (stillImages || (cloud.NeedsSort(frame.camera) && (!cloud.sorted || TakeRecompile()))) cloud.Sort(frame.camera);
     if (cloud.order.empty()) return false;
     if (!cloud.batch) cloud.batch = std::make_unique<QuadBatch>(api);
     if (cloud.batchStale) {
@@ -379,7 +379,7 @@ double CloudDrawer::FieldOfView() const {
 }
 
 bool CloudDrawer::DrawByImposter(CumulusCloud& cloud, bool relit) {
-    if (impostersDisabled) return false;
+    if (impostersDisabled || stillImages) return false;
     const Vector3 centre = cloud.GetPosition();
     const Vector3 away = frame.camera - centre;
     const double distance = away.Length();

@@ -30,6 +30,11 @@ public:
     CloudDrawer(const CloudDrawer&) = delete;
     CloudDrawer& operator=(const CloudDrawer&) = delete;
 
+    // Still images must not depend on what earlier frames left behind: every
+    // cloud is drawn whole (never from a cached imposter image) with its
+    // particles sorted for this very camera.
+    void SetStillImages(bool on) { stillImages = on; }
+
     // The particle texture (from "wispy-metaball.tga" when present, else made
     // here); false when neither could be made.
     bool CreateParticleTexture();
@@ -152,6 +157,7 @@ private:
     int textureDimension = 64;
 
     bool impostersDisabled = false;
+    bool stillImages = false;
     int imposterDimension = 256;
     int imposterUpdates = 1;
     int imposterUpdatesLeft = 1;

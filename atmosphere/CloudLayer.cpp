@@ -18,7 +18,7 @@ CloudLayer::~CloudLayer() = default;
 
 bool CloudLayer::SeedClouds(Atmosphere& atmosphere) {
     CloudSeedContext context;
-    context.random = Atmosphere::GetRandomNumberGenerator();
+    context.random = &atmosphere.GetRandom();
     context.drawer = atmosphere.GetCloudDrawer();
     context.atmosphere = &atmosphere;
     context.resourcePath = Atmosphere::GetResourcePath();

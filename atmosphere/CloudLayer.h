@@ -90,6 +90,12 @@ public:
     // deadline everything waiting is prepared now.
     virtual void UpdateClouds(const Vector3& lightDirection, const Vector3& lightColor, unsigned int nowMs, double dt,
                               RandomNumberGenerator* random, Clock::time_point deadline = Clock::time_point::max());
+    // The next UpdateClouds lights every cloud, as on the layer's first frame.
+    void RelightEveryCloud() { drawnOnce = false; }
+    // True when the clouds were last lit with exactly this light.
+    bool IsLitWith(const Vector3& lightDirection, const Vector3& lightColor) const {
+        return drawnOnce && lightDirection.Normalized() == litDirection && lightColor == litColor;
+    }
     // The relighting pass: every cloud shown now, nothing drawn.
     void RelightAll(const Vector3& lightDirection, const Vector3& lightColor);
     // Relit clouds in the last UpdateClouds (their first lighting included).

@@ -42,6 +42,9 @@ public:
     // toSun points at the light that casts the shadows (host frame, y up).
     void Update(const std::vector<const CloudLayer*>& layers, const Vector3& toSun);
 
+    // Forgets every map: the next Update begins them all anew.
+    void Restart() { layers.clear(); }
+
     // Share of the direct light that reaches the point (host frame):
     // 1 - darkness x coverage, in [1 - darkness, 1]. `layers` are the layers
     // alive now (a layer removed since the last Update is not looked at).

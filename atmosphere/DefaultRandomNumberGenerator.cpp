@@ -1,20 +1,19 @@
 #include "atmosphere/DefaultRandomNumberGenerator.h"
 
-#include <cstdlib>
-
 namespace Welkin {
 
-// The divisor is the 15-bit range of the classic generators; glibc's RAND_MAX is
-// larger, so values are folded into 0..32767 first to keep results within [0, 1].
-static int Rand15() { return std::rand() % 32768; }
+// Both ends included, as the weather objects expect: 0 and 1 can come out.
+float DefaultRandomNumberGenerator::UniformRandomFloat() {
+    return static_cast<float>(engine() >> 8) / 16777215.0f;  // 24 bits: every value exact in a float
+}
 
-float DefaultRandomNumberGenerator::UniformRandomFloat() { return static_cast<float>(Rand15()) / 32767.0f; }
-
-double DefaultRandomNumberGenerator::UniformRandomDouble() { return static_cast<double>(Rand15()) / 32767.0; }
+double DefaultRandomNumberGenerator::UniformRandomDouble() { return static_cast<double>(engine()) / 4294967295.0; }
 
 int DefaultRandomNumberGenerator::UniformRandomIntRange(int start, int end) {
-    if (end < start) return start;
-    return start + std::rand() % (end - start + 1);
+    if (end <= start) return start;
+    // The 32 random bits scaled onto the range by a 64-bit product.
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(end) - start) + 1u;
+    return static_cast<int>(start + static_cast<std::int64_t>((static_cast<std::uint64_t>(engine()) * span) >> 32));
 }
 
 }  // namespace Welkin

@@ -41,6 +41,7 @@ public:
     static double Wrap(double value, double centre, double half);
 
     const std::vector<PrecipitationParticle>& Particles() const { return particles; }
+    void Clear() { particles.clear(); }
     std::size_t Size() const { return particles.size(); }
 
 private:

@@ -52,9 +52,15 @@ void Precipitation::SetIntensity(double r) {
         counts.push_back(c.particles);
     }
     classes = std::move(next);
-    RandomNumberGenerator* random = Atmosphere::GetRandomNumberGenerator();
-    DefaultRandomNumberGenerator fallback;
-    volume.Resize(counts, view.camera, random ? *random : fallback, VariantCount());
+    volume.Resize(counts, view.camera, random ? *random : ownRandom, VariantCount());
+}
+
+void Precipitation::Restart() {
+    volume.Clear();
+    classes.clear();
+    view = PrecipitationView();
+    lastIntensity = -1.0;
+    lastDrawn = 0;
 }
 
 int Precipitation::GetParticleTotal() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atmosphere/BackendExports.h"
+#include "atmosphere/DefaultRandomNumberGenerator.h"
 #include "atmosphere/ParticleVolume.h"
 #include "atmosphere/SortedDrawable.h"
 #include "atmosphere/Vector3.h"
@@ -54,6 +55,10 @@ public:
     const ParticleVolume& GetVolume() const { return volume; }
     const std::string& GetKeyPrefix() const { return prefix; }
 
+    // Drops every particle and forgets the intensity: the next SetIntensity
+    // scatters them anew round the origin, as on the first frame.
+    void Restart();
+
     // Moves the particles by the wind and their fall over dt (at most 0.05 s)
     // and keeps them around the camera.
     void Update(double dtSeconds, const Vector3& camera, const Vector3& wind, const Vector3& down);
@@ -65,6 +70,9 @@ public:
     int GetLastDrawnCount() const { return lastDrawn; }
 
     void SetDrawer(WeatherDrawer* d) { drawer = d; }
+    // The generator new particles are scattered with: the atmosphere's own
+    // (not owned); without one, a generator of this object's own.
+    void SetRandom(RandomNumberGenerator* r) { random = r; }
     void SetView(const PrecipitationView& v) { view = v; }
 
     // SortedDrawable: around the camera, drawn last (nearest).
@@ -107,6 +115,8 @@ private:
     double extinction = 0.0;
     double lastExtinction = 0.0;
     WeatherDrawer* drawer = nullptr;
+    RandomNumberGenerator* random = nullptr;
+    DefaultRandomNumberGenerator ownRandom;
     int lastDrawn = 0;
     mutable std::vector<WelkinVertex> scratch;
 };

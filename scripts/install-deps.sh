@@ -15,6 +15,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
   # headless display with software GL, and tools to look at it
   xvfb xauth x11-utils xdotool libgl1-mesa-dri mesa-utils imagemagick poppler-utils openbox
+  # GNU parallel: the render farm test runs slices of a job side by side
+  parallel
   # fonts the program and its overlays use
   fonts-liberation fonts-mplus fonts-dejavu-core
   # packing and unpacking, the demo scene's sources

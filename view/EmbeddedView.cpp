@@ -9,6 +9,7 @@
 #include <Ogre.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include <wx/dcclient.h>
 #include <wx/utils.h>
@@ -42,7 +43,10 @@ std::string ChooseAntialiasing(Ogre::RenderSystem& renderSystem, const std::stri
 }  // namespace
 
 EmbeddedView::EmbeddedView(wxWindow* parent, IViewOwner& owner, long style)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "panel"), owner_(owner) {
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "panel"),
+      owner_(owner),
+      // A new sky every time the program starts.
+      weatherSeed_(static_cast<std::uint32_t>(std::time(nullptr))) {
     navigator_.window = this;
     // The engine paints every pixel; the toolkit must not clear it first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -217,6 +221,11 @@ void EmbeddedView::AdvanceSceneClock(double elapsed) {
 
 void EmbeddedView::ReleaseAtmosphere() { navigator_.atmosphere.reset(); }
 
+void EmbeddedView::SetWeatherSeed(std::uint32_t seed) {
+    weatherSeed_ = seed;
+    if (navigator_.atmosphere) navigator_.atmosphere->SeedRandom(seed);
+}
+
 void EmbeddedView::ApplyBackground(bool rebuild) {
     QxData* document = owner_.LoadedDocument();
     if (!document) return;
@@ -231,6 +240,7 @@ void EmbeddedView::ApplyBackground(bool rebuild) {
 void EmbeddedView::EnsureAtmosphere() {
     if (navigator_.atmosphere || !navigator_.renderWindow) return;
     navigator_.atmosphere = std::make_unique<Welkin::Atmosphere>();
+    navigator_.atmosphere->SeedRandom(weatherSeed_);
     const int code = navigator_.atmosphere->Initialize(0, "res/welkin", true, nullptr);
     if (code != 0) {
         if (Ogre::LogManager::getSingletonPtr())

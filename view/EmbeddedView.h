@@ -4,6 +4,8 @@
 // handler runs one frame.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 
 #include <wx/panel.h>
@@ -64,6 +66,12 @@ public:
     // The document's background into the engine and the sky: sky box, or the
     // weather of the current row (made anew with `rebuild`, else only the wind).
     void ApplyBackground(bool rebuild);
+    // The seed of every sky this view makes (a device restore makes one anew
+    // and gets the same weather); taken from the clock when the view is made.
+    // Setting it reseeds the sky there is; the weather seeded from then on
+    // follows it.
+    void SetWeatherSeed(std::uint32_t seed);
+    std::uint32_t WeatherSeed() const { return weatherSeed_; }
     // Where the sky's cloud layers come from.
     void SetCloudLayerFactory(std::unique_ptr<CloudLayerFactory> factory) { cloudLayers_ = std::move(factory); }
     wxWindow* GetWindow() override { return this; }
@@ -97,4 +105,5 @@ private:
     std::unique_ptr<QxRenderQueueListener> renderQueueListener_;
     Ogre::SceneManager* listenedScene_ = nullptr;
     std::unique_ptr<CloudLayerFactory> cloudLayers_ = std::make_unique<CloudLayerFactory>();
+    std::uint32_t weatherSeed_;
 };

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Figures of tessarine-render on the demo package (run after a build, from
-# anywhere): the cost per image beyond drawing the frame itself at 1920x1080,
-# and the tour's images per second at 1280x720 in one process and in two
-# processes that share the job by slices.
+# anywhere): the cost per image beyond drawing the frame itself at 1920x1080
+# (wall clock, and processor time against the goal of at most 20 %, both
+# measured in the same run), and the tour's images per second at 1280x720 in
+# one process and in two processes that share the job by slices.
 set -eu
 build=${1:-$(dirname "$0")/../../build}
 tool=$build/tools/tessarine-render
@@ -27,4 +28,4 @@ wait
 two=$(echo "$(date +%s.%N) - $start" | bc)
 printf 'one process:   %.1f s, %.2f images per second (opening the package included)\n' "$one" "$(echo "$frames / $one" | bc -l)"
 printf 'two processes: %.1f s, %.2f images per second\n' "$two" "$(echo "$frames / $two" | bc -l)"
-test "$(ls "$work/one" | wc -l)" -eq "$frames" && test "$(ls "$work/two" | wc -l)" -eq "$frames"
+test "$(ls "$work/one"/*.png | wc -l)" -eq "$frames" && test "$(ls "$work/two"/*.png | wc -l)" -eq "$frames"

@@ -90,19 +90,20 @@ TEST_F(AtmosphereTest, InitializeReportsEachFailure) {
 }
 
 TEST_F(AtmosphereTest, ProcessWideResourcesLiveAsLongAsAnInstance) {
-    EXPECT_EQ(Atmosphere::GetRandomNumberGenerator(), nullptr);
     {
         Atmosphere a;
         EXPECT_EQ(Atmosphere::GetResourcePath(), "./Resources/");
-        RandomNumberGenerator* rng = Atmosphere::GetRandomNumberGenerator();
-        ASSERT_NE(rng, nullptr);
         {
+            // Each atmosphere draws from a generator of its own: one's
+            // weather never takes numbers from another's sequence.
             Atmosphere b;
-            EXPECT_EQ(Atmosphere::GetRandomNumberGenerator(), rng);
+            EXPECT_NE(&a.GetRandom(), &b.GetRandom());
+            a.SeedRandom(11), b.SeedRandom(11);
+            const double first = a.GetRandom().UniformRandomDouble();
+            a.GetRandom().UniformRandomDouble();
+            EXPECT_EQ(b.GetRandom().UniformRandomDouble(), first);
         }
-        EXPECT_EQ(Atmosphere::GetRandomNumberGenerator(), rng);
     }
-    EXPECT_EQ(Atmosphere::GetRandomNumberGenerator(), nullptr);
     EXPECT_EQ(Atmosphere::GetResourcePath(), "");
     // So is the configuration store, once the last one that loaded it goes.
     {

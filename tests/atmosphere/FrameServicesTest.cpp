@@ -1,6 +1,8 @@
 #include "atmosphere/Basis.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/DefaultRandomNumberGenerator.h"
+
+#include <climits>
 #include "atmosphere/FrameRateMeter.h"
 #include "atmosphere/Profiler.h"
 
@@ -66,13 +68,25 @@ TEST(FrameRateMeter, MeasuresTheFrameThatCrossesIntoANewSecond) {
     EXPECT_NEAR(meter.GetFramesPerSecond(), 50.0, 1e-9);
 }
 
-TEST(DefaultRandomNumberGenerator, StaysInRangeAndFollowsTheCLibrarySeed) {
-    DefaultRandomNumberGenerator rng;
-    std::srand(7);
+// The same seed gives the same numbers on every system: the engine's
+// sequence is fixed by the standard (its 10,000th output from the default
+// seed is 4123659995) and the numbers are made from it by plain arithmetic.
+TEST(DefaultRandomNumberGenerator, StaysInRangeAndRepeatsFromItsSeedAnywhere) {
+    {
+        DefaultRandomNumberGenerator fixed;
+        for (int i = 0; i < 9999; ++i) fixed.UniformRandomDouble();
+        EXPECT_EQ(fixed.UniformRandomDouble(), 4123659995.0 / 4294967295.0);
+        fixed.Seed(DefaultRandomNumberGenerator::kDefaultSeed);
+        EXPECT_EQ(fixed.UniformRandomIntRange(0, 99), static_cast<int>((3499211612ull * 100) >> 32));
+        EXPECT_EQ(fixed.UniformRandomFloat(), static_cast<float>(581869302u >> 8) / 16777215.0f);
+    }
+    DefaultRandomNumberGenerator rng(7);
     double first[5];
     for (double& v : first) v = rng.UniformRandomDouble();
-    std::srand(7);
+    rng.Seed(7);
     for (double v : first) EXPECT_EQ(rng.UniformRandomDouble(), v);
+    rng.Seed(8);
+    EXPECT_NE(rng.UniformRandomDouble(), first[0]);
     bool sawLow = false, sawHigh = false;
     for (int i = 0; i < 20000; ++i) {
         const double d = rng.UniformRandomDouble();
@@ -90,6 +104,10 @@ TEST(DefaultRandomNumberGenerator, StaysInRangeAndFollowsTheCLibrarySeed) {
     EXPECT_TRUE(sawLow);
     EXPECT_TRUE(sawHigh);
     EXPECT_EQ(rng.UniformRandomIntRange(4, 4), 4);
+    // The widest range there is does not overflow into one sign.
+    bool sawNegative = false;
+    for (int i = 0; i < 100; ++i) sawNegative |= rng.UniformRandomIntRange(INT_MIN, INT_MAX) < 0;
+    EXPECT_TRUE(sawNegative);
 }
 
 TEST(Basis, MapsEastNorthUpToEachHostConvention) {

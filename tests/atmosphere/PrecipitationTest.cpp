@@ -524,8 +524,7 @@ TEST_F(PrecipitationFrameTest, CumulonimbusCloudsKeepTheirLightningAndFlashUntil
     const std::size_t clouds = layer->GetCloudCount();
     // Seeding only places the clouds; each storm comes when its cloud has grown.
     EXPECT_EQ(a.GetThunderstormCount(), 0u);
-    ASSERT_NE(Atmosphere::GetRandomNumberGenerator(), nullptr);
-    layer->FinishPreparation(*Atmosphere::GetRandomNumberGenerator());
+    layer->FinishPreparation(a.GetRandom());
     EXPECT_EQ(a.GetThunderstormCount(), clouds) << "every cloud is prepared with its storm";
     int bolts = 0;
     std::vector<CumulonimbusCloud*> storms;

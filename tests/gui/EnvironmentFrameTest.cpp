@@ -26,6 +26,7 @@
 #include <wx/slider.h>
 
 #include "BackgroundSettingsPanel.h"
+#include "EmbeddedView.h"
 #include "IQxView.h"
 #include "JulianDay.h"
 #include "MainFrame.h"
@@ -768,7 +769,8 @@ TEST_F(BackgroundPanelTest, CloudsShowAndSurviveAResizeAndADeviceRestore) {
     const double clear = SkyVariance();
     // The program seeds the clouds from the clock: the same field every run,
     // so that the view up always has clouds in it.
-    std::srand(7);
+    ASSERT_NE(dynamic_cast<EmbeddedView*>(frame_->view()), nullptr);
+    dynamic_cast<EmbeddedView*>(frame_->view())->SetWeatherSeed(7);
     Choose("Cloudy1");
     Frames(3);
     Welkin::Atmosphere* atmosphere = frame_->view()->GetAtmosphere();

@@ -5,11 +5,18 @@
 #include "ContactSheetLayout.h"
 #include "ProgressLine.h"
 #include "RenderJobPlan.h"
+#include "RenderManifest.h"
 #include "RenderRequest.h"
+#include "RenderWatchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <string>
 
 namespace {
 std::vector<PresetSummary> DemoPresets() {
@@ -45,6 +52,20 @@ TEST(RenderCommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(r.firstImage, 3);
     EXPECT_EQ(r.lastImage, 7);
     EXPECT_EQ(r.sheet, "sheet.png");
+    EXPECT_EQ(r.seed, RenderRequest::kDefaultSeed);
+    EXPECT_FALSE(r.keepGoing);
+    EXPECT_DOUBLE_EQ(r.timeoutSeconds, RenderRequest::kDefaultTimeout);
+
+    const RenderRequest farm = Parsed({"house.zts", "--preset", "Tour", "--seed", "4294967295", "--timeout", "2.5",
+                                       "--keep-going", "--manifest", "slice.json", "--png-level", "9"});
+    EXPECT_EQ(farm.pngLevel, 9);
+    EXPECT_EQ(farm.seed, 4294967295u);
+    EXPECT_DOUBLE_EQ(farm.timeoutSeconds, 2.5);
+    EXPECT_TRUE(farm.keepGoing);
+    EXPECT_EQ(farm.manifest, "slice.json");
+    const RenderRequest merge = Parsed({"--merge", "a.json", "b.json", "--sheet", "all.png"});
+    EXPECT_TRUE(merge.merge);
+    EXPECT_EQ(merge.mergeManifests, (std::vector<std::string>{"a.json", "b.json"}));
 
     const RenderRequest s = Parsed({"--sun-study", "2027-03-20,2027-06-21,2024-02-29", "--hours", "8:18:0.5",
                                     "--preset", "1", "house.zts"});
@@ -82,6 +103,14 @@ TEST(RenderCommandLineTest, RefusesBadInputNamingTheOption) {
         {{"a.zts", "--preset", "1", "--colour", "red"}, "--colour"},
         {{"a.zts", "b.zts", "--preset", "1"}, "b.zts"},
         {{"a.zts", "--preset"}, "--preset"},
+        {{"a.zts", "--preset", "1", "--seed", "4294967296"}, "--seed"},
+        {{"a.zts", "--preset", "1", "--seed", "-1"}, "--seed"},
+        {{"a.zts", "--preset", "1", "--timeout", "0"}, "--timeout"},
+        {{"a.zts", "--preset", "1", "--timeout", "1e9"}, "--timeout"},
+        {{"a.zts", "--preset", "1", "--manifest", "m.txt"}, "--manifest"},
+        {{"a.zts", "--preset", "1", "--png-level", "10"}, "--png-level"},
+        {{"--merge", "--sheet", "s.png"}, "manifests"},
+        {{"--merge", "a.json"}, "--manifest"},
     };
     for (const auto& c : cases) {
         RenderRequest request;
@@ -177,6 +206,144 @@ TEST(RenderJobPlanTest, SlicesTogetherGiveTheWholeRun) {
     }
     ASSERT_EQ(joined.size(), all.size());
     for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(joined[i], all[i].fileName);
+}
+
+// A timeline's duration comes from its key times, summed or rounded in some
+// way: the planned frames keep the count the duration means, start at 0 and
+// never pass the end, where the player would refuse the time.
+TEST(RenderJobPlanTest, PlannedTimesNeverPassTheEndOfTheTimeline) {
+    const struct {
+        double step;   // seconds between key frames
+        double fps;
+        int keys;      // key frames, the first at 0
+        long frames;   // frames the job plans
+    } cases[] = {
+        {0.04, 25, 8, 8},    {0.1, 10, 31, 31},     {1.0 / 3, 3, 10, 10},  {0.04, 30, 26, 31},
+        {0.5, 25, 5, 51},    {0.02, 60, 100, 119},  {1.0 / 24, 24, 49, 49}, {1.0 / 30, 30, 901, 901},
+        {0.04, 0.5, 8, 1},   {2.0, 0.5, 13, 13},
+    };
+    for (const auto& c : cases) {
+        double summed = 0.0;
+        for (int k = 1; c.keys > 1 && k < c.keys; ++k) summed += c.step;
+        const double product = c.step * (c.keys - 1);
+        for (const double duration : {summed, product, std::nextafter(product, 0.0), std::nextafter(product, 1e9),
+                                      static_cast<double>(static_cast<float>(product))}) {
+            const std::string label = "step " + std::to_string(c.step) + ", fps " + std::to_string(c.fps) + ", " +
+                                      std::to_string(c.keys) + " keys, duration " + std::to_string(duration);
+            std::vector<PresetSummary> presets = {{"Tour", true, duration}};
+            RenderRequest request = Parsed({"a.zts", "--preset", "Tour"});
+            request.framesPerSecond = c.fps;
+            std::vector<RenderJobItem> items;
+            std::string error;
+            ASSERT_TRUE(RenderJobPlan::Build(request, presets, items, error)) << error;
+            ASSERT_EQ(static_cast<long>(items.size()), c.frames) << label;
+            EXPECT_EQ(items.front().time, 0.0) << label;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                EXPECT_LE(items[i].time, duration) << label << ", frame " << i;
+                if (i > 0) EXPECT_GT(items[i].time, items[i - 1].time) << label << ", frame " << i;
+            }
+            EXPECT_GT(items.back().time, duration - 1.0 / c.fps) << label;
+        }
+    }
+    // The case of the report: 8 frames 0.04 s apart at 25 frames a second.
+    std::vector<RenderJobItem> items;
+    std::string error;
+    const double duration = 0.27999999999999997;
+    ASSERT_TRUE(RenderJobPlan::Build(Parsed({"a.zts", "--preset", "Tour", "--fps", "25"}), {{"Tour", true, duration}},
+                                     items, error));
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items[7].time, duration);
+    EXPECT_EQ(items[6].time, 6 / 25.0);
+}
+
+namespace {
+RenderManifest Slice(long first, long last, long job) {
+    RenderManifest m;
+    m.package = "/data/house.zts", m.request = "Tour", m.seed = 7, m.width = 64, m.height = 36;
+    m.jobImages = job, m.firstImage = first, m.lastImage = last;
+    for (long i = first; i <= last && i < job; ++i) {
+        ManifestImage image;
+        image.index = i;
+        image.file = "Tour-0000" + std::to_string(i) + ".png";
+        image.preset = "Tour";
+        image.frame = i, image.time = i * 0.5, image.weatherSeconds = i * 0.5;
+        image.hasSun = true, image.sunAltitude = 31.25, image.sunAzimuth = 181.5;
+        image.status = "written";
+        m.images.push_back(image);
+    }
+    return m;
+}
+}  // namespace
+
+// A manifest reads back as written; slices merge into the whole job, the
+// images missing from every slice named as not rendered.
+TEST(RenderManifestTest, RoundTripsAndMergesTheSlicesOfAJob) {
+    const RenderManifest a = Slice(0, 3, 9);
+    RenderManifest read;
+    std::string error;
+    ASSERT_TRUE(RenderManifest::FromJson(a.ToJson(), read, error)) << error;
+    ASSERT_EQ(read.images.size(), 4u);
+    EXPECT_EQ(read.images[2].file, "Tour-00002.png");
+    EXPECT_DOUBLE_EQ(read.images[2].sunAzimuth, 181.5);
+    EXPECT_DOUBLE_EQ(read.images[3].weatherSeconds, 1.5);
+    EXPECT_EQ(read.seed, 7u);
+
+    RenderManifest whole;
+    ASSERT_TRUE(RenderManifest::Merge({Slice(4, 99, 9), a}, {"b", ""}, whole, error)) << error;
+    ASSERT_EQ(whole.images.size(), 9u);
+    EXPECT_EQ(whole.Count("written"), 9);
+    EXPECT_EQ(whole.images[0].file, "Tour-00000.png");
+    EXPECT_EQ(whole.images[5].file, "b/Tour-00005.png");
+    ASSERT_TRUE(RenderManifest::Merge({a}, {}, whole, error)) << error;
+    EXPECT_EQ(whole.Count("not rendered"), 5);
+    EXPECT_EQ(whole.images[8].index, 8);
+
+    RenderManifest other = Slice(4, 8, 9);
+    other.seed = 8;
+    EXPECT_FALSE(RenderManifest::Merge({a, other}, {}, whole, error));
+    EXPECT_NE(error.find("another job"), std::string::npos) << error;
+}
+
+TEST(RenderManifestTest, RefusesWhatIsNoManifestOfThisJob) {
+    const std::string good = Slice(0, 1, 2).ToJson();
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    for (const std::string& text : {std::string("not json"), std::string("{}"), replaced("\"index\": 1", "\"index\": 2"),
+                                     replaced("\"jobImages\": 2", "\"jobImages\": 1"),
+                                     replaced("\"jobImages\": 2", "\"jobImages\": 99999999999"),
+                                     replaced("\"Tour-00001.png\"", "\"/etc/passwd\""),
+                                     replaced("\"status\": \"written\"", "\"status\": \"done\"")}) {
+        RenderManifest m;
+        std::string error;
+        EXPECT_FALSE(RenderManifest::FromJson(text, m, error)) << text;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// The watchdog tells what hung once its time is up, and never when the work
+// finished in time or was watched anew.
+TEST(RenderWatchdogTest, TellsWhatHungAndNothingElse) {
+    std::mutex mutex;
+    std::vector<std::string> expired;
+    {
+        RenderWatchdog watchdog([&](const std::string& what) {
+            std::lock_guard<std::mutex> lock(mutex);
+            expired.push_back(what);
+        });
+        watchdog.Arm(0.2, "image 1");
+        watchdog.Disarm();
+        watchdog.Arm(0.2, "image 2");
+        watchdog.Arm(10.0, "image 3");  // in place of image 2
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        watchdog.Arm(0.05, "image 4");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    ASSERT_EQ(expired, std::vector<std::string>{"image 4"});
 }
 
 TEST(ContactSheetLayoutTest, GridKeepsAspectFitsTheWidthAndNeverOverlaps) {

@@ -6,6 +6,7 @@
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
@@ -68,7 +69,7 @@ TEST(RenderTool, SunStudyShadowsFollowTheHoursAndTheSeasons) {
                                         " --preset \"From above\" --sun-study 2027-06-21,2027-12-21 --hours 9:15:3"
                                         " --size 240x240 --out study --sheet sheet.png");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(FilesIn(dir / "study").size(), 6u);
+    EXPECT_EQ(FilesIn(dir / "study").size(), 7u);  // and the manifest
     // The ground fills the middle of the picture; the shadow is what is much
     // darker than the ground's typical level there.
     struct Shadow {
@@ -104,9 +105,10 @@ TEST(RenderTool, SunStudyShadowsFollowTheHoursAndTheSeasons) {
     EXPECT_GT(sheet.height, 240 * 2);
 }
 
-// The only picture a run left in `folder`, as grey levels.
+// The only picture a run left in `folder` (beside its manifest), as grey levels.
 Grey OnlyPicture(const std::string& folder) {
-    const std::set<std::string> files = FilesIn(folder);
+    std::set<std::string> files = FilesIn(folder);
+    files.erase("manifest.json");
     if (files.size() != 1) return Grey();
     return Read(folder + "/" + *files.begin());
 }
@@ -140,25 +142,159 @@ TEST(RenderTool, AModelCutIntoChunksLooksAsTheOldPackageOfOneMesh) {
     EXPECT_LE(differing, whole.level.size() / 500) << differing << " pixels differ";
 }
 
-// Two slices of a tour give exactly the files, and the pictures, of one whole run.
-TEST(RenderTool, SlicesTogetherGiveTheFilesOfTheWholeRun) {
-    TempDirectory dir;
-    const std::string job = Demo() + " --preset \"Around the house\" --fps 0.5 --size 160x90";
-    ASSERT_EQ(Render(dir, job + " --out whole").exitCode, 0);
-    ASSERT_EQ(Render(dir, job + " --out parts --frames 0:5").exitCode, 0);
-    const ToolRun second = Render(dir, job + " --out parts --frames 6:99");
-    ASSERT_EQ(second.exitCode, 0) << second.errors;
-    const std::set<std::string> whole = FilesIn(dir / "whole");
-    ASSERT_EQ(whole.size(), 13u);  // 24 seconds at one frame every two
-    EXPECT_EQ(FilesIn(dir / "parts"), whole);
-    for (const char* name : {"Around_the_house-00000.png", "Around_the_house-00007.png", "Around_the_house-00012.png"}) {
-        const Grey a = Read(dir / (std::string("whole/") + name)), b = Read(dir / (std::string("parts/") + name));
-        ASSERT_EQ(a.level.size(), b.level.size()) << name;
-        double difference = 0, mean = 0;
-        for (std::size_t i = 0; i < a.level.size(); ++i) difference += std::fabs(a.level[i] - b.level[i]), mean += a.level[i];
-        EXPECT_LT(difference / a.level.size(), 0.01) << name;
-        EXPECT_GT(mean / a.level.size(), 0.1) << name << " is black";
+namespace {
+std::string Cloudy() { return TESSARINE_CLOUDY_TOUR_PACKAGE; }
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+nlohmann::json Manifest(const std::string& path) {
+    std::ifstream in(path);
+    nlohmann::json j;
+    try {
+        in >> j;
+    } catch (const std::exception&) {
+        return nlohmann::json();
     }
+    return j;
+}
+
+// Every image of two folders byte for byte; the manifests are left out.
+void ExpectSameImages(const std::string& a, const std::string& b, std::size_t count) {
+    std::set<std::string> images;
+    for (const std::string& name : FilesIn(a))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) images.insert(name);
+    ASSERT_EQ(images.size(), count) << a;
+    for (const std::string& name : images) {
+        const std::string x = Bytes(a + "/" + name), y = Bytes(b + "/" + name);
+        ASSERT_FALSE(x.empty()) << name;
+        EXPECT_TRUE(x == y) << name << " differs between " << a << " and " << b;
+    }
+}
+}  // namespace
+
+// A tour under a cloudy sky rendered whole, and again as two slices in two
+// processes side by side through GNU parallel, as a farm runs it: every
+// image comes out byte for byte the same, the clouds included, and the
+// slices' manifests merge into the whole job's, with its contact sheet.
+TEST(RenderTool, SlicesThroughParallelGiveTheWholeRunByteForByte) {
+    TempDirectory dir;
+    // "Round the box" by its number: parallel hands the command to a shell of its own.
+    const std::string job = Cloudy() + " --preset 2 --fps 5 --size 160x90";
+    const ToolRun whole = Render(dir, job + " --out whole");
+    ASSERT_EQ(whole.exitCode, 0) << whole.errors;
+    EXPECT_NE(whole.errors.find("11 images written, 0 failed"), std::string::npos) << whole.errors;
+    const ToolRun parts = RunCommand("cd " + dir.path() + " && parallel --halt now,fail=1 -j2 env -u DISPLAY " +
+                                         TESSARINE_TOOLS_DIR + "/tessarine-render " + job +
+                                         " --out parts --frames {} ::: 0:4 5:99",
+                                     dir / "parallel.txt");
+    ASSERT_EQ(parts.exitCode, 0) << parts.errors;
+    ExpectSameImages(dir / "whole", dir / "parts", 11);
+    // The clouds are in the picture: the sky over the box is far from even.
+    const Grey sky = Read(dir / "whole/Round_the_box-00005.png");
+    ASSERT_EQ(sky.width, 160);
+    double mean = 0, spread = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 160; ++x) mean += sky.At(x, y);
+    mean /= 30 * 160;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 160; ++x) spread += (sky.At(x, y) - mean) * (sky.At(x, y) - mean);
+    EXPECT_GT(mean, 0.1) << "the sky is black";
+    EXPECT_GT(std::sqrt(spread / (30 * 160)), 0.03) << "no clouds in the sky";
+
+    // Each slice's manifest tells what it holds; merged they are the job.
+    const nlohmann::json first = Manifest(dir / "parts/manifest-00000-00004.json");
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["jobImages"], 11);
+    EXPECT_EQ(first["written"], 5);
+    ASSERT_EQ(first["images"].size(), 5u);
+    const nlohmann::json& image = first["images"][3];
+    EXPECT_EQ(image["file"], "Round_the_box-00003.png");
+    EXPECT_EQ(image["frame"], 3);
+    EXPECT_DOUBLE_EQ(image["time"].get<double>(), 0.6);
+    EXPECT_DOUBLE_EQ(image["weatherSeconds"].get<double>(), 0.6);
+    EXPECT_EQ(image["preset"], "Round the box");
+    EXPECT_EQ(image["seed"], 1);
+    EXPECT_EQ(image["status"], "written");
+    ASSERT_TRUE(image.contains("sunAltitude"));
+    EXPECT_GT(image["sunAltitude"].get<double>(), -90.0);
+    EXPECT_LT(image["sunAzimuth"].get<double>(), 360.0);
+    const ToolRun merged = RunCommand("cd " + dir.path() + " && " + TESSARINE_TOOLS_DIR +
+                                          "/tessarine-render --merge parts/manifest-00000-00004.json "
+                                          "parts/manifest-00005-00099.json --manifest all.json --sheet sheet.png",
+                                      dir / "merge.txt");
+    ASSERT_EQ(merged.exitCode, 0) << merged.errors;
+    const nlohmann::json all = Manifest(dir / "all.json");
+    ASSERT_TRUE(all.is_object());
+    EXPECT_EQ(all["written"], 11);
+    EXPECT_EQ(all["images"][10]["file"], "parts/Round_the_box-00010.png");
+    EXPECT_GT(Read(dir / "sheet.png").width, 160 * 2);
+    // Half the job's manifests: the merge names what is missing and fails.
+    const ToolRun half = RunCommand("cd " + dir.path() + " && " + TESSARINE_TOOLS_DIR +
+                                        "/tessarine-render --merge parts/manifest-00000-00004.json --manifest half.json",
+                                    dir / "half.txt");
+    EXPECT_NE(half.exitCode, 0);
+    EXPECT_NE(half.errors.find("6 not rendered"), std::string::npos) << half.errors;
+}
+
+// The same sun study under the same clouds twice: the same bytes. Another
+// seed gives other clouds.
+TEST(RenderTool, ASunStudyRepeatsByteForByte) {
+    TempDirectory dir;
+    const std::string job = Cloudy() + " --preset \"Up at the clouds\" --sun-study 2027-06-21 --hours 10:14:2 --size 160x90";
+    for (const char* out : {"first", "second"}) {
+        const ToolRun run = Render(dir, job + " --out " + out);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+    }
+    ExpectSameImages(dir / "first", dir / "second", 3);
+    ASSERT_EQ(Render(dir, job + " --seed 2 --out other").exitCode, 0);
+    EXPECT_NE(Bytes(dir / "first/Up_at_the_clouds-2027-06-21-1000.png"),
+              Bytes(dir / "other/Up_at_the_clouds-2027-06-21-1000.png"));
+}
+
+// A frame the player refuses fails its image with a message naming it; the
+// job says what it wrote and failed, and exits with an error.
+TEST(RenderTool, ARefusedMomentFailsItsImageNamingTheFrame) {
+    TempDirectory dir;
+    const ToolRun run = Render(dir, Cloudy() + " --preset \"No frames\" --size 64x64 --out out");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("frame 0 of \"No frames\""), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("0 images written, 1 failed"), std::string::npos) << run.errors;
+    EXPECT_EQ(Manifest(dir / "out/manifest.json")["images"][0]["status"], "failed");
+}
+
+// An image that cannot be written (a folder stands where it goes) fails;
+// with --keep-going the rest are rendered.
+TEST(RenderTool, KeepGoingRendersTheRestAfterAFailedImage) {
+    TempDirectory dir;
+    const std::string job = Cloudy() + " --preset \"Up at the clouds\" --sun-study 2027-06-21 --hours 8:16:2 --size 64x64";
+    for (const char* out : {"stop", "on"}) {
+        fs::create_directories(dir / (std::string(out) + "/Up_at_the_clouds-2027-06-21-1000.png/in-the-way"));
+    }
+    const ToolRun on = Render(dir, job + " --out on --keep-going");
+    EXPECT_NE(on.exitCode, 0);
+    EXPECT_NE(on.errors.find("Up_at_the_clouds-2027-06-21-1000.png"), std::string::npos) << on.errors;
+    EXPECT_NE(on.errors.find("4 images written, 1 failed"), std::string::npos) << on.errors;
+    EXPECT_TRUE(fs::exists(dir / "on/Up_at_the_clouds-2027-06-21-1600.png"));
+    // Without it the job stops once the failure is known (the writer works
+    // beside the drawing, so an image or two may have been drawn meanwhile).
+    const ToolRun stop = Render(dir, job + " --out stop");
+    EXPECT_NE(stop.exitCode, 0);
+    EXPECT_NE(stop.errors.find(" written, 1 failed"), std::string::npos) << stop.errors;
+}
+
+// A job that stops making progress ends: here every step is given a
+// thousandth of a second, which nothing meets.
+TEST(RenderTool, TheWatchdogEndsAJobThatTakesTooLong) {
+    TempDirectory dir;
+    const ToolRun run = Render(dir, Cloudy() + " --preset \"Round the box\" --fps 5 --size 64x64 --out out --timeout 0.001");
+    EXPECT_EQ(run.exitCode, 3) << run.errors;
+    EXPECT_NE(run.errors.find("took longer than"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("--timeout"), std::string::npos) << run.errors;
 }
 
 TEST(RenderTool, BadRequestsAreRefusedNamingWhatIsWrong) {
@@ -191,7 +327,7 @@ TEST(RenderTool, AllViewsWithTheSkyTheRightWayUp) {
     TempDirectory dir;
     const ToolRun run = Render(dir, Demo() + " --all-views --size 320x180 --out views --sheet sheet.png");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(FilesIn(dir / "views").size(), 5u);
+    EXPECT_EQ(FilesIn(dir / "views").size(), 6u);  // and the manifest
     FIBITMAP* loaded = FreeImage_Load(FIF_PNG, (dir / "views/Garden_side.png").c_str());
     ASSERT_NE(loaded, nullptr);
     FIBITMAP* rgb = FreeImage_ConvertTo24Bits(loaded);

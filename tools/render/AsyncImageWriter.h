@@ -1,7 +1,11 @@
 // Encodes and writes captured images on a thread of its own, so that the next
 // image is drawn while the last one is compressed. Each image is written
 // under a temporary name and renamed into place when complete; at most a few
-// images wait, so memory stays bounded whatever the job's length.
+// images wait, so memory stays bounded whatever the job's length. The thread
+// runs at a lower priority than the drawing: on a busy machine the drawing,
+// the job's real work, goes first and the queue's bound holds the drawing
+// back only when the writer falls behind. A failed image is recorded and the
+// writer goes on with the next ones; the job decides whether to stop.
 #pragma once
 
 #include <condition_variable>
@@ -23,20 +27,36 @@ public:
     AsyncImageWriter(const AsyncImageWriter&) = delete;
     AsyncImageWriter& operator=(const AsyncImageWriter&) = delete;
 
-    // Hands an image over; waits while the queue is full. False once a write
-    // has failed (the image is then not taken).
-    bool Add(std::vector<unsigned char> pixels, int width, int height, std::string partialPath, std::string finalPath);
+    struct Failure {
+        long index;           // as handed to Add
+        std::string message;  // names the file
+    };
 
-    // Waits for every image handed over. False with the first failure's message.
-    bool Finish(std::string& error);
+    // Hands an image over; waits while the queue is full. `index` tells the
+    // image's failure apart.
+    void Add(long index, std::vector<unsigned char> pixels, int width, int height, std::string partialPath,
+             std::string finalPath);
 
-    // Images written and in place so far.
+    // Waits for every image handed over. False when any failed.
+    bool Finish();
+
+    // Images written and in place so far, and the failures not yet taken.
     long Written() const;
+    long Failed() const;
+    std::vector<Failure> TakeFailures();
+    // Indices of the images written so far, in order.
+    std::vector<long> WrittenIndices() const;
     // Seconds the writer thread spent encoding and writing.
     double BusySeconds() const;
+    // Processor seconds the writer's thread has used so far.
+    double CpuSeconds() const;
+
+    // How much nicer the writer is than the drawing.
+    static constexpr int kNiceness = 10;
 
 private:
     struct Job {
+        long index;
         std::vector<unsigned char> pixels;
         int width, height;
         std::string partialPath, finalPath;
@@ -49,8 +69,9 @@ private:
     std::condition_variable changed_;
     std::deque<Job> waiting_;
     bool busy_ = false, stopping_ = false;
-    std::string error_;
-    long written_ = 0;
+    std::vector<Failure> failures_;
+    std::vector<long> writtenIndices_;
+    long written_ = 0, failed_ = 0;
     double busySeconds_ = 0;
     std::thread thread_;
 };

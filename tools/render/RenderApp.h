@@ -22,6 +22,8 @@ public:
 
 private:
     void RunJob();
+    // --merge: the slices' manifests as one, and their contact sheet.
+    int MergeManifests();
 
     RenderRequest request_;
     std::string programFolder_;

@@ -1,17 +1,11 @@
 #include "RenderJobPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
 
 namespace {
-// Frames of an animation: one at every 1/fps of its playing time, the last
-// frame's time included.
-long FrameCount(double duration, double fps) {
-    if (!(duration > 0.0)) return 1;
-    return static_cast<long>(std::floor(duration * fps + 1e-9)) + 1;
-}
-
 std::string DateText(const StudyDate& d) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -42,6 +36,21 @@ std::string RenderJobPlan::FileStem(const std::string& name) {
     }
     while (!stem.empty() && stem.front() == '.') stem.erase(stem.begin());
     return stem.empty() ? "preset" : stem;
+}
+
+long RenderJobPlan::FrameCount(double duration, double fps) {
+    if (!(duration > 0.0) || !(fps > 0.0)) return 1;
+    // A duration that is a whole number of frames up to rounding (0.28 s at
+    // 25 frames a second summed from its key times, or kept as a float)
+    // keeps its last frame; FrameTime puts that frame at the very end.
+    return static_cast<long>(std::floor(duration * fps + 1e-6)) + 1;
+}
+
+double RenderJobPlan::FrameTime(long frame, double fps, double duration) {
+    const double time = static_cast<double>(frame) / fps;
+    // The last frame of a duration that is whole frames only up to rounding
+    // would land a hair past the end, where the player shows nothing.
+    return duration > 0.0 ? std::min(time, duration) : 0.0;
 }
 
 std::string RenderJobPlan::HourText(double hour) {
@@ -101,7 +110,7 @@ bool RenderJobPlan::Build(const RenderRequest& request, const std::vector<Preset
             const long frames = FrameCount(presets[p].duration, request.framesPerSecond);
             for (long f = 0; f < frames; ++f) {
                 RenderJobItem item;
-                item.preset = p, item.frame = f, item.time = f / request.framesPerSecond;
+                item.preset = p, item.frame = f, item.time = FrameTime(f, request.framesPerSecond, presets[p].duration);
                 char number[32];
                 std::snprintf(number, sizeof number, "%05ld", f);
                 item.fileName = stem + "-" + number + extension;

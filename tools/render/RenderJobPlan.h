@@ -48,6 +48,12 @@ public:
     // never starting with '.', "preset" when nothing is left.
     static std::string FileStem(const std::string& name);
 
+    // Frames of an animation of `duration` playing seconds at `fps`: one at
+    // every 1/fps, the end included when it falls on a frame.
+    static long FrameCount(double duration, double fps);
+    // Playing seconds of a frame: frame / fps, never past the duration.
+    static double FrameTime(long frame, double fps, double duration);
+
     // "08:30" for 8.5.
     static std::string HourText(double hour);
 };

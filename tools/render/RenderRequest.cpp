@@ -77,7 +77,15 @@ std::string RenderCommandLine::Usage() {
            "  --out DIR              output folder (default the current one)\n"
            "  --frames A:B           only images A to B of the job, counted from 0\n"
            "  --sheet FILE.png       a contact sheet of the images with captions\n"
-           "  --timing               report where the time went, per image\n";
+           "  --timing               report where the time went, per image\n"
+           "  --seed N               the weather's seed, 0 to 4294967295 (default 1)\n"
+           "  --timeout SECONDS      longest an image may take before the job is given up (default 900)\n"
+           "  --keep-going           render the rest of the images after one failed\n"
+           "  --png-level N          PNG compression, 0 (none) to 9 (smallest, slowest); default 1\n"
+           "  --manifest FILE.json   the job's manifest (default manifest.json, or manifest-A-B.json\n"
+           "                         for a slice, in the output folder)\n"
+           "   or: tessarine-render --merge MANIFEST.json... [--manifest ALL.json] [--sheet FILE.png]\n"
+           "  --merge                the manifests of a job's slices as one, and its contact sheet\n";
 }
 
 bool RenderCommandLine::Parse(const std::vector<std::string>& args, RenderRequest& request, std::string& error) {
@@ -85,6 +93,15 @@ bool RenderCommandLine::Parse(const std::vector<std::string>& args, RenderReques
     bool hoursGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0 && request.merge) {
+            request.mergeManifests.push_back(arg);
+            continue;
+        }
+        if (arg == "--merge") {
+            if (!request.package.empty()) request.mergeManifests.push_back(request.package), request.package.clear();
+            request.merge = true;
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             if (!request.package.empty()) {
                 error = "only one package can be rendered at a time: \"" + arg + "\"";
@@ -93,8 +110,8 @@ bool RenderCommandLine::Parse(const std::vector<std::string>& args, RenderReques
             request.package = arg;
             continue;
         }
-        if (arg == "--all-views" || arg == "--timing") {
-            (arg == "--timing" ? request.timing : request.allViews) = true;
+        if (arg == "--all-views" || arg == "--timing" || arg == "--keep-going") {
+            (arg == "--timing" ? request.timing : arg == "--keep-going" ? request.keepGoing : request.allViews) = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -152,6 +169,22 @@ bool RenderCommandLine::Parse(const std::vector<std::string>& args, RenderReques
             if (parts.size() != 2 || !ParseLong(parts[0], a) || !ParseLong(parts[1], b) || a > b) return bad("A:B with A not above B");
             request.sliced = true;
             request.firstImage = a, request.lastImage = b;
+        } else if (arg == "--seed") {
+            long seed = 0;
+            if (!ParseLong(value, seed) || seed > 4294967295L) return bad("a whole number from 0 to 4294967295");
+            request.seed = static_cast<std::uint32_t>(seed);
+        } else if (arg == "--timeout") {
+            double seconds = 0.0;
+            if (!ParseNumber(value, seconds) || seconds < 0.001 || seconds > 86400.0)
+                return bad("seconds from 0.001 to 86400");
+            request.timeoutSeconds = seconds;
+        } else if (arg == "--png-level") {
+            long level = 0;
+            if (!ParseLong(value, level) || level > 9) return bad("a whole number from 0 to 9");
+            request.pngLevel = static_cast<int>(level);
+        } else if (arg == "--manifest") {
+            if (value.size() < 6 || value.compare(value.size() - 5, 5, ".json") != 0) return bad("a file name ending in .json");
+            request.manifest = value;
         } else if (arg == "--sheet") {
             if (value.size() < 5 || value.compare(value.size() - 4, 4, ".png") != 0) return bad("a file name ending in .png");
             request.sheet = value;
@@ -159,6 +192,17 @@ bool RenderCommandLine::Parse(const std::vector<std::string>& args, RenderReques
             error = "unknown option " + arg;
             return false;
         }
+    }
+    if (request.merge) {
+        if (request.mergeManifests.empty()) {
+            error = "--merge needs the manifests to merge";
+            return false;
+        }
+        if (request.manifest.empty() && request.sheet.empty()) {
+            error = "--merge makes --manifest FILE.json, --sheet FILE.png or both: give one";
+            return false;
+        }
+        return true;
     }
     if (request.package.empty()) {
         error = "no package given";

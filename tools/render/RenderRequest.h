@@ -3,6 +3,7 @@
 // the output folder, the slice of the job and the contact sheet.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ struct RenderRequest {
     long firstImage = 0, lastImage = 0;  // both included, counted from 0 over the whole job
     std::string sheet;                   // contact sheet file, empty for none
     bool timing = false;                 // report where the time went
+    // The weather's seed: the same seed, the same clouds, rain and lightning.
+    std::uint32_t seed = kDefaultSeed;
+    double timeoutSeconds = kDefaultTimeout;  // longest an image may take
+    bool keepGoing = false;                   // render the rest after a failed image
+    int pngLevel = 1;                         // zlib level of PNG images, 0 (none) to 9 (smallest)
+    std::string manifest;                     // the job's manifest; empty: a default name in the output folder
+    // --merge: no package; the manifests of a job's slices made into one
+    // (`manifest`) and, with `sheet`, the contact sheet of their images.
+    bool merge = false;
+    std::vector<std::string> mergeManifests;
+
+    static constexpr std::uint32_t kDefaultSeed = 1;
+    static constexpr double kDefaultTimeout = 900.0;
 };
 
 class RenderCommandLine {

@@ -58,11 +58,19 @@ int main(int argc, char** argv) {
 
     // The program runs in its program folder: every path given is made absolute first.
     std::error_code failure;
-    if (!std::filesystem::is_regular_file(request.package, failure))
-        return Fail("no package \"" + request.package + "\"");
-    request.package = std::filesystem::absolute(request.package).string();
+    if (request.merge) {
+        for (std::string& manifest : request.mergeManifests) {
+            if (!std::filesystem::is_regular_file(manifest, failure)) return Fail("no manifest \"" + manifest + "\"");
+            manifest = std::filesystem::absolute(manifest).string();
+        }
+    } else {
+        if (!std::filesystem::is_regular_file(request.package, failure))
+            return Fail("no package \"" + request.package + "\"");
+        request.package = std::filesystem::absolute(request.package).string();
+    }
     request.outputFolder = std::filesystem::absolute(request.outputFolder).string();
     if (!request.sheet.empty()) request.sheet = std::filesystem::absolute(request.sheet).string();
+    if (!request.manifest.empty()) request.manifest = std::filesystem::absolute(request.manifest).string();
     const std::filesystem::path program = ProgramFolder(programOption, argv[0]);
     if (!std::filesystem::is_directory(program / "res"))
         return Fail("no viewer program folder at \"" + program.string() + "\" (give it with --program DIR)");
