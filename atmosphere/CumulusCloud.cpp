@@ -8,6 +8,7 @@
 #include "atmosphere/RandomNumberGenerator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -32,7 +33,14 @@ bool NumbersAfter(const char* line, const char* keyword, double* out, int count)
 }
 }  // namespace
 
-CumulusCloud::CumulusCloud(const CumulusValues& v) : values(v) {
+namespace {
+std::uint64_t NextCloudSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+CumulusCloud::CumulusCloud(const CumulusValues& v) : values(v), serial(NextCloudSerial()) {
     stepIntervalMs = static_cast<unsigned int>(std::max(0, values.timeStepInterval)) * 1000u;
     Configuration::Get("cumulus-lighting-quick-and-dirty", quickLighting);
     Configuration::Get("cumulus-lighting-quick-and-dirty-attenuation", quickAttenuation);

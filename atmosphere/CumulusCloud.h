@@ -4,6 +4,7 @@
 #include "atmosphere/Cloud.h"
 #include "atmosphere/CumulusValues.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ public:
     // Makes the planned cells and particles and sets the kind's start state.
     void Build(RandomNumberGenerator& random);
     bool IsBuilt() const { return built; }
+    // Given at creation and never given again in this process: what the
+    // drawing keys this cloud's quads by (a freed cloud's address recurs).
+    std::uint64_t Serial() const { return serial; }
 
     // Preparation spread over frames: a cloud seeded with deferred growth is
     // built and takes its initial growth steps one piece of work at a time.
@@ -157,6 +161,7 @@ protected:
     // and a count of their rebuilds.
     std::vector<WelkinVertex> quads;
     unsigned quadsVersion = 0;
+    const std::uint64_t serial;
     std::unique_ptr<CloudImposter> imposter;
     friend class CloudDrawer;
 };
