@@ -177,4 +177,44 @@ TEST(ModelImport, AFileOfAnotherKindIsNamedForWhatItIs) {
     }
 }
 
+// One triangle placed by `placements` nodes: the mesh is stored once, but the
+// packer copies it into every node's place.
+void WritePlacedTriangle(const std::string& path, int placements) {
+    std::ofstream gltf(path);
+    gltf << R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[)";
+    for (int i = 0; i < placements; ++i) gltf << (i ? "," : "") << i;
+    gltf << "]}],\"nodes\":[";
+    for (int i = 0; i < placements; ++i) gltf << (i ? "," : "") << R"({"mesh":0,"translation":[)" << 2 * i << ",0,0]}";
+    gltf << R"(],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+         << R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]}],)"
+         << R"("bufferViews":[{"buffer":0,"byteLength":36}],)"
+         << R"("buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})";
+}
+
+TEST(ModelImport, AMeshPlacedByManyNodesCountsAgainstTheVertexLimitOncePerPlacement) {
+    TempDirectory dir;
+    const std::string path = dir / "placed.gltf";
+    WritePlacedTriangle(path, 4);  // 12 vertices once copied
+    ImportOptions options;
+    std::vector<std::string> warnings;
+    struct Case {
+        std::size_t limit;
+        bool accepted;
+    };
+    for (const Case c : {Case{12, true}, Case{11, false}, Case{3, false}}) {
+        SCOPED_TRACE(c.limit);
+        options.maxVertices = c.limit;
+        try {
+            const PackMesh mesh = ImportModel(path, "Placed", options, warnings);
+            EXPECT_TRUE(c.accepted) << "the copies passed the limit unseen";
+            EXPECT_EQ(4u, mesh.TriangleCount());
+        } catch (const PackError& e) {
+            EXPECT_FALSE(c.accepted) << e.what();
+            const std::string message = e.what();
+            EXPECT_NE(std::string::npos, message.find("12 vertices")) << message;
+            EXPECT_NE(std::string::npos, message.find("limit of " + std::to_string(c.limit))) << message;
+        }
+    }
+}
+
 }  // namespace
