@@ -36,6 +36,10 @@ public:
         double flashShare = 1.0;
     };
 
+    // A cloud is at most this many cells along each side (the shipped kinds
+    // use about 20 to 50); larger ones are made of this many.
+    static constexpr int kMaximumCellsPerSide = 64;
+
     explicit CumulusCloud(const CumulusValues& values);
     ~CumulusCloud() override;
 
