@@ -7,7 +7,10 @@
 #include <OgreTextureManager.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "QxData.h"
 #include "TempDirectory.h"
@@ -100,4 +103,47 @@ TEST_F(HeadlessEngine, SwitchingSetsRecreatesOnlyTheDifferingInstances) {
     const int counter = document_->nodeCounter();
     document_->SelectObjectSet(1);  // the current set again: nothing changes
     EXPECT_EQ(document_->nodeCounter(), counter);
+}
+
+// A stored set index that names no set (a hand-edited or damaged main.cfg)
+// opens the nearest set rather than an empty scene, and the log says so.
+TEST_F(HeadlessEngine, AStoredSetIndexOutsideTheSetsOpensTheNearestSet) {
+    const std::string demo = std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
+    ASSERT_TRUE(fs::exists(demo)) << "the demo package is built with the program";
+    struct LogLines : Ogre::LogListener {
+        std::vector<std::string> lines;
+        void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override {
+            lines.push_back(message);
+        }
+    } log;
+    logs_->getDefaultLog()->addListener(&log);
+    struct Case {
+        int stored;
+        int shown;  // -1: the last set
+    };
+    for (const Case c : {Case{99, -1}, Case{-5, 0}}) {
+        SCOPED_TRACE(c.stored);
+        TempDirectory temp;
+        // The demo package again, its main.cfg naming set `stored`.
+        const std::string edit = "cd '" + temp.path() + "' && mkdir files && cd files && unzip -q '" + demo +
+                                 "' && sed -i 's/^CurrentObjectSetIndex=.*/CurrentObjectSetIndex=" +
+                                 std::to_string(c.stored) + "/' main.cfg && grep -q '^CurrentObjectSetIndex=" +
+                                 std::to_string(c.stored) + "$' main.cfg && zip -q -r ../edited.zts .";
+        ASSERT_EQ(std::system(edit.c_str()), 0) << edit;
+        fs::create_directory(temp / "ws");
+        log.lines.clear();
+        document_ = std::make_unique<QxData>(root_);
+        ASSERT_TRUE(document_->Open(temp / "edited.zts", temp / "ws"));
+        const int sets = static_cast<int>(document_->objectSets().size());
+        const int expected = c.shown < 0 ? sets - 1 : c.shown;
+        EXPECT_EQ(document_->currentObjectSet(), expected) << "the scene opened empty";
+        EXPECT_NE(document_->CurrentSet(), nullptr);
+        bool logged = false;
+        for (const std::string& line : log.lines)
+            logged = logged || line.find("CurrentObjectSetIndex " + std::to_string(c.stored) + " names no object set") !=
+                                   std::string::npos;
+        EXPECT_TRUE(logged) << "the repair was not logged";
+        document_.reset();
+    }
+    logs_->getDefaultLog()->removeListener(&log);
 }
