@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 namespace {
@@ -126,6 +127,33 @@ TEST(RenderJobPlanTest, ViewsAnimationsAndSunStudiesGivePredictableNames) {
     EXPECT_EQ(study[5].fileName, "Living_room-2027-12-21-0900.bmp");
     EXPECT_EQ(study[4].caption, "2027-12-21 08:30  Living room");
     EXPECT_EQ(study[4].preset, 1u);
+}
+
+// The playing time comes from the package: one past any sensible length is
+// refused with the preset and the count named, not cast into a frame count.
+TEST(RenderJobPlanTest, AnAnimationTooLongToRenderIsRefusedNamingItsImageCount) {
+    struct Case {
+        double duration;
+        const char* named;
+    } cases[] = {
+        {40000.1, "1000003 images"},  // at 25 frames a second
+        {1e300, "images (the limit is 1000000)"},
+        {std::numeric_limits<double>::infinity(), "endless images"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PresetSummary> presets = {{"Long tour", true, c.duration}};
+        std::vector<RenderJobItem> items;
+        std::string error;
+        EXPECT_FALSE(RenderJobPlan::Build(Parsed({"a.zts", "--preset", "1"}), presets, items, error)) << c.duration;
+        EXPECT_NE(error.find("\"Long tour\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        EXPECT_TRUE(items.empty());
+    }
+    std::vector<RenderJobItem> items;
+    std::string error;
+    EXPECT_TRUE(RenderJobPlan::Build(Parsed({"a.zts", "--preset", "1", "--fps", "1"}), {{"Short", true, 99.0}}, items, error))
+        << error;
+    EXPECT_EQ(items.size(), 100u);
 }
 
 TEST(RenderJobPlanTest, PresetsAreFoundByNameThenNumber) {

@@ -6,10 +6,18 @@
 
 namespace {
 // Frames of an animation: one at every 1/fps of its playing time, the last
-// frame's time included.
-long FrameCount(double duration, double fps) {
+// frame's time included. Given as a double: a duration read from a file may
+// be anything, and the count is checked before it becomes an integer.
+double FrameCount(double duration, double fps) {
     if (!(duration > 0.0)) return 1;
-    return static_cast<long>(std::floor(duration * fps + 1e-9)) + 1;
+    return std::floor(duration * fps + 1e-9) + 1;
+}
+
+std::string FrameCountText(double frames) {
+    if (!std::isfinite(frames)) return "endless";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", frames);
+    return text;
 }
 
 std::string DateText(const StudyDate& d) {
@@ -98,7 +106,14 @@ bool RenderJobPlan::Build(const RenderRequest& request, const std::vector<Preset
                     items.push_back(item);
                 }
         } else if (presets[p].animation) {
-            const long frames = FrameCount(presets[p].duration, request.framesPerSecond);
+            const double count = FrameCount(presets[p].duration, request.framesPerSecond);
+            if (!(count <= kMaximumAnimationFrames)) {
+                error = "the animation \"" + name + "\" would take " + FrameCountText(count) +
+                        " images (the limit is " + std::to_string(kMaximumAnimationFrames) + ")";
+                items.clear();
+                return false;
+            }
+            const long frames = static_cast<long>(count);
             for (long f = 0; f < frames; ++f) {
                 RenderJobItem item;
                 item.preset = p, item.frame = f, item.time = f / request.framesPerSecond;
