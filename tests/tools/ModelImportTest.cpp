@@ -217,4 +217,36 @@ TEST(ModelImport, AMeshPlacedByManyNodesCountsAgainstTheVertexLimitOncePerPlacem
     }
 }
 
+// A library entry that unpacks past the limit (a small deflated entry can
+// stand for gigabytes) is refused with its name and the limit, and leaves no
+// partial file; entries within the limit come out whole.
+TEST(FurnitureLibrary, AnEntryThatUnpacksPastTheLimitIsRefusedNamingIt) {
+    TempDirectory dir;
+    const std::string library = dir / "library.zip";
+    {
+        ZipArchiveWriter zip(library);
+        zip.AddText("models/chair.obj", std::string(100000, ' '));  // deflates to a few hundred bytes
+        zip.AddText("models/table.obj", "v 0 0 0\n");
+        zip.Finish();
+    }
+    std::filesystem::create_directories(dir / "out");
+    try {
+        ExtractZipEntries(library, {"models/"}, dir / "out", 50000);
+        ADD_FAILURE() << "an entry past the limit was unpacked";
+    } catch (const PackError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(std::string::npos, message.find("models/chair.obj")) << message;
+        EXPECT_NE(std::string::npos, message.find("50000 bytes")) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/models/chair.obj")) << "the partial file stayed";
+    std::string content;
+    EXPECT_THROW(ReadZipEntry(library, "models/chair.obj", content, 50000), PackError);
+    EXPECT_TRUE(content.empty());
+
+    EXPECT_EQ(2u, ExtractZipEntries(library, {"models/"}, dir / "out", 100000));
+    EXPECT_EQ(100000u, std::filesystem::file_size(dir / "out/models/chair.obj"));
+    ASSERT_TRUE(ReadZipEntry(library, "models/table.obj", content, 100000));
+    EXPECT_EQ("v 0 0 0\n", content);
+}
+
 }  // namespace
