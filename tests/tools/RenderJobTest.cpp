@@ -236,6 +236,29 @@ TEST(ContactSheetLayoutTest, GridKeepsAspectFitsTheWidthAndNeverOverlaps) {
     EXPECT_TRUE(ContactSheetLayout::Compute(0, 1280, 720, 2048, 24).cells.empty());
 }
 
+// A contact sheet holds the images of a job only while its thumbnails stay
+// legible and the sheet within its bounds; past that the job is refused with
+// the image count named (before, a million frames made a sheet wider than its
+// maximum with thumbnails one pixel wide and a height that overflowed).
+TEST(ContactSheetLayoutTest, ImagesThatDoNotFitOneSheetAreRefusedNamingTheirCount) {
+    const struct {
+        int count;
+        bool fits;
+    } cases[] = {{1, true}, {500, true}, {5000, true}, {20000, false}, {1000000, false}};
+    for (const auto& c : cases) {
+        std::string why;
+        const ContactSheetLayout l = ContactSheetLayout::Checked(c.count, 1280, 720, 4096, 22, why);
+        EXPECT_EQ(!l.cells.empty(), c.fits) << c.count;
+        if (c.fits) {
+            EXPECT_LE(l.sheetWidth, 4096) << c.count;
+            EXPECT_LE(l.sheetHeight, ContactSheetLayout::kMaximumHeight) << c.count;
+            EXPECT_GE(l.thumbWidth, ContactSheetLayout::kMinimumThumbWidth) << c.count;
+        } else {
+            EXPECT_NE(why.find(std::to_string(c.count) + " images of 1280x720"), std::string::npos) << why;
+        }
+    }
+}
+
 TEST(ProgressLineTest, ShowsRateAndTimeLeftOnceAnImageIsDone) {
     EXPECT_EQ(ProgressLine::Format(0, 240, 0.0), "0/240 images");
     EXPECT_EQ(ProgressLine::Format(12, 240, 4.0), "12/240 images  3.0 per second  1:16 left");
