@@ -22,6 +22,7 @@
 #include "LightSettingsPanel.h"
 #include "MainFrameStoredSettings.h"
 #include "PopUpDialogHook.h"
+#include "QxApp.h"
 #include "QxData.h"
 #include "RenderingMan.h"
 #include "RenderingPause.h"
@@ -111,6 +112,9 @@ MainFrame::MainFrame() : _MainFrame(nullptr, wxID_ANY, _("Ostravan"), wxDefaultP
 }
 
 MainFrame::~MainFrame() {
+    // Nothing may reach this frame through the application any more: a
+    // termination request during the teardown would find a freed frame.
+    wxGetApp().ForgetMainFrame(this);
     // The pop-ups go first: a focus change during the teardown would
     // otherwise reach them after their host.
     DestroyPopUps();

@@ -44,7 +44,12 @@ std::string TranslateThroughCatalogue(const char* key) {
 // dialog or box runs (the program's or the toolkit's) the frame cannot close
 // under it: the workspace is removed and the process ends at once.
 void CloseOnSignal(int) {
+    // A request that comes while the frame is going or gone finds the normal
+    // close already under way (the workspace removed or being removed): the
+    // program ends by itself, and the frame must not be touched.
+    if (wxGetApp().mainFrameGone()) return;
     MainFrame* frame = wxGetApp().mainFrame();
+    if (frame && frame->IsBeingDeleted()) return;
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     const bool dialogOpen = wxGetApp().modalDialogs() && wxGetApp().modalDialogs()->open() > 0;
     if (frame && !dialogOpen && loop && loop->IsMain() && (frame->IsEnabled() || frame->IsModalLoopRunning())) {
@@ -131,10 +136,17 @@ void QxApp::InstallCloseSignals() {
 }
 
 MainFrame* QxApp::CreateMainFrame() {
+    mainFrameGone_ = false;
     mainFrame_ = new MainFrame;
     SetTopWindow(mainFrame_);
     mainFrame_->Show();
     return mainFrame_;
+}
+
+void QxApp::ForgetMainFrame(const MainFrame* frame) {
+    if (!frame || frame != mainFrame_) return;
+    mainFrame_ = nullptr;
+    mainFrameGone_ = true;
 }
 
 // An exception that reaches the event loop (a handler's failure) is logged

@@ -20,7 +20,13 @@ public:
     int FilterEvent(wxEvent& event) override;
     bool OnExceptionInMainLoop() override;
 
+    // The main frame; null before it is made and once it is destroyed.
     MainFrame* mainFrame() const { return mainFrame_; }
+    // True once the main frame made by start-up has been destroyed: the
+    // program is ending the normal way.
+    bool mainFrameGone() const { return mainFrameGone_; }
+    // Called by the frame as its destruction begins.
+    void ForgetMainFrame(const MainFrame* frame);
     // The modal dialogs open now; null before start-up has run.
     const ModalDialogCounter* modalDialogs() const { return modalDialogs_.get(); }
 
@@ -42,6 +48,7 @@ private:
     void UseXdgPreferences();
 
     MainFrame* mainFrame_ = nullptr;
+    bool mainFrameGone_ = false;
     std::unique_ptr<ModalDialogCounter> modalDialogs_;
 };
 

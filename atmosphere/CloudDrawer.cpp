@@ -254,6 +254,10 @@ bool CloudDrawer::PrepareCumulus(CumulusCloud& cloud) {
     return true;
 }
 
+QuadBatches::Source CloudDrawer::RunSourceOf(const CumulusCloud& cloud) {
+    return QuadBatches::Source{cloud.Serial(), cloud.quadsVersion, cloud.GetBasePosition()};
+}
+
 void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
     if (!cumulusShaderTried) {
         cumulusShaderTried = true;
@@ -275,7 +279,7 @@ void CloudDrawer::DrawCumulus(CumulusCloud& cloud) {
         // stands in a run of its own until it shows whole.
         if (!run->IsEmpty() && cloud.GetFade() != runFade) FlushCumulus();
         if (run->IsEmpty()) runFade = cloud.GetFade();
-        run->Add(QuadBatches::Source{&cloud, cloud.quadsVersion, cloud.GetBasePosition()}, cloud.quads);
+        run->Add(RunSourceOf(cloud), cloud.quads);
         return;
     }
     FlushCumulus();

@@ -2,6 +2,7 @@
 
 #include "atmosphere/Basis.h"
 #include "atmosphere/PhaseFunction.h"
+#include "atmosphere/QuadBatches.h"
 #include "atmosphere/Vector3.h"
 
 #include <map>
@@ -72,6 +73,9 @@ public:
     // would. Clouds drawn by imposters, flashing clouds, decks and anything
     // not a cloud end the run (FlushCumulus draws it).
     void DrawCumulus(CumulusCloud& cloud);
+    // How a cloud's quads are known in a run: by its serial, its rebuilds and
+    // where it is, never by its address.
+    static QuadBatches::Source RunSourceOf(const CumulusCloud& cloud);
     // Draws the clouds kept for the current run; the host calls it before
     // drawing anything else and at the end of its pass.
     void FlushCumulus();

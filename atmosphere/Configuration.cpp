@@ -2,7 +2,13 @@
 
 #include "atmosphere/ClassicNumber.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <locale>
+#include <mutex>
+#include <sstream>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 
@@ -89,6 +95,73 @@ bool Configuration::Get(const std::string& key, bool& value) {
     if (!Get(key, text)) return false;
     value = text == "yes" || text == "true";
     return true;
+}
+
+namespace {
+struct Notices {
+    std::mutex mutex;
+    std::vector<std::string> pending;
+    std::set<std::string> given;  // a value read at every weather change is noted once
+};
+Notices& TheNotices() {
+    static Notices notices;
+    return notices;
+}
+
+std::string ClassicText(double number) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << number;
+    return text.str();
+}
+
+void Note(const std::string& key, const std::string& value, const std::string& lowest, const std::string& highest,
+          const std::string& used) {
+    Configuration::AddNotice("Welkin.config: " + key + " = " + value + " is outside " + lowest + " to " + highest +
+                             "; " + used + " is used");
+}
+}  // namespace
+
+void Configuration::AddNotice(const std::string& notice) {
+    Notices& notices = TheNotices();
+    std::lock_guard<std::mutex> lock(notices.mutex);
+    if (notices.given.insert(notice).second) notices.pending.push_back(notice);
+}
+
+bool Configuration::GetWithin(const std::string& key, int& value, int lowest, int highest) {
+    std::string text;
+    if (!Get(key, text)) return false;
+    double number = 0.0;
+    const bool parsed = ClassicNumber::Parse(text, number);
+    if (parsed && number >= lowest && number <= highest && number == std::floor(number)) {
+        value = static_cast<int>(number);
+        return true;
+    }
+    value = !parsed ? value : number < lowest ? lowest : number > highest ? highest : static_cast<int>(number);
+    Note(key, text, std::to_string(lowest), std::to_string(highest), std::to_string(value));
+    return true;
+}
+
+bool Configuration::GetWithin(const std::string& key, double& value, double lowest, double highest) {
+    std::string text;
+    if (!Get(key, text)) return false;
+    double number = 0.0;
+    const bool parsed = ClassicNumber::Parse(text, number);
+    if (parsed && number >= lowest && number <= highest) {
+        value = number;
+        return true;
+    }
+    value = !parsed ? value : std::clamp(number, lowest, highest);
+    Note(key, text, ClassicText(lowest), ClassicText(highest), ClassicText(value));
+    return true;
+}
+
+std::vector<std::string> Configuration::TakeNotices() {
+    Notices& notices = TheNotices();
+    std::lock_guard<std::mutex> lock(notices.mutex);
+    std::vector<std::string> taken;
+    taken.swap(notices.pending);
+    return taken;
 }
 
 void Configuration::Set(const std::string& key, const std::string& value) { Store()[key] = value; }

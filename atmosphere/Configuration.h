@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Welkin {
 
@@ -26,6 +27,18 @@ public:
     // True exactly for "yes" and "true" (case-sensitive); anything else is false.
     static bool Get(const std::string& key, bool& value);
     static bool Get(const std::string& key, std::string& value);
+
+    // Get for a count or size that must stay within [lowest, highest] (a
+    // value the engine would allocate by, loop over or divide by): a value
+    // outside, or not a number, is brought to the nearer end, and a notice
+    // naming the key, the value and the range is kept for the host to log.
+    static bool GetWithin(const std::string& key, int& value, int lowest, int highest);
+    static bool GetWithin(const std::string& key, double& value, double lowest, double highest);
+    // Keeps a notice about a configured value the engine could not take as
+    // it was (a repeated notice is kept once).
+    static void AddNotice(const std::string& notice);
+    // The notices kept since the last call, each different notice once.
+    static std::vector<std::string> TakeNotices();
 
     static void Set(const std::string& key, const std::string& value);
     static void Clear();

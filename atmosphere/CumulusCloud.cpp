@@ -8,6 +8,7 @@
 #include "atmosphere/RandomNumberGenerator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -32,7 +33,14 @@ bool NumbersAfter(const char* line, const char* keyword, double* out, int count)
 }
 }  // namespace
 
-CumulusCloud::CumulusCloud(const CumulusValues& v) : values(v) {
+namespace {
+std::uint64_t NextCloudSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+CumulusCloud::CumulusCloud(const CumulusValues& v) : values(v), serial(NextCloudSerial()) {
     stepIntervalMs = static_cast<unsigned int>(std::max(0, values.timeStepInterval)) * 1000u;
     Configuration::Get("cumulus-lighting-quick-and-dirty", quickLighting);
     Configuration::Get("cumulus-lighting-quick-and-dirty-attenuation", quickAttenuation);
@@ -53,9 +61,27 @@ void CumulusCloud::Create(double width, double height, double depth, RandomNumbe
 
 void CumulusCloud::Plan(double width, double height, double depth) {
     const double v = values.voxelDimension;
-    nx = v > 0.0 ? std::max(0, static_cast<int>(width / v)) : 0;
-    ny = v > 0.0 ? std::max(0, static_cast<int>(height / v)) : 0;
-    nz = v > 0.0 ? std::max(0, static_cast<int>(depth / v)) : 0;
+    // Cells a side, counted in floating point first: a small cell size or a
+    // large cloud from the configuration must neither overflow the count nor
+    // allocate without bound.
+    bool capped = false;
+    auto cellsAlong = [&](double length) {
+        const double n = v > 0.0 ? std::floor(length / v) : 0.0;
+        if (!(n >= 0.0)) return 0;
+        if (n > kMaximumCellsPerSide) capped = true;
+        return static_cast<int>(std::min<double>(n, kMaximumCellsPerSide));
+    };
+    nx = cellsAlong(width);
+    ny = cellsAlong(height);
+    nz = cellsAlong(depth);
+    if (capped) {
+        std::ostringstream notice;
+        notice.imbue(std::locale::classic());
+        notice << "Welkin.config: a cumulus cloud of " << width << " x " << height << " x " << depth << " m in cells of "
+               << v << " m would have more than " << kMaximumCellsPerSide << " cells a side; " << kMaximumCellsPerSide
+               << " are made";
+        Configuration::AddNotice(notice.str());
+    }
     cells.clear();
     weights.clear();
     particles.clear();

@@ -4,6 +4,7 @@
 #include "atmosphere/Cloud.h"
 #include "atmosphere/CumulusValues.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ public:
         double flashShare = 1.0;
     };
 
+    // A cloud is at most this many cells along each side (the shipped kinds
+    // use about 20 to 50); larger ones are made of this many.
+    static constexpr int kMaximumCellsPerSide = 64;
+
     explicit CumulusCloud(const CumulusValues& values);
     ~CumulusCloud() override;
 
@@ -49,6 +54,9 @@ public:
     // Makes the planned cells and particles and sets the kind's start state.
     void Build(RandomNumberGenerator& random);
     bool IsBuilt() const { return built; }
+    // Given at creation and never given again in this process: what the
+    // drawing keys this cloud's quads by (a freed cloud's address recurs).
+    std::uint64_t Serial() const { return serial; }
 
     // Preparation spread over frames: a cloud seeded with deferred growth is
     // built and takes its initial growth steps one piece of work at a time.
@@ -157,6 +165,7 @@ protected:
     // and a count of their rebuilds.
     std::vector<WelkinVertex> quads;
     unsigned quadsVersion = 0;
+    const std::uint64_t serial;
     std::unique_ptr<CloudImposter> imposter;
     friend class CloudDrawer;
 };

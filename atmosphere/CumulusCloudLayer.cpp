@@ -22,7 +22,7 @@ CumulusCloudLayer::~CumulusCloudLayer() = default;
 void CumulusCloudLayer::ReadConfiguration() {
     auto key = [this](const char* suffix) { return keyPrefix + suffix; };
     values = CumulusValues{};
-    Configuration::Get(key("-voxel-dimension"), values.voxelDimension);
+    Configuration::GetWithin(key("-voxel-dimension"), values.voxelDimension, 1.0, 10000.0);
     Configuration::Get(key("-extinction-probability"), values.extinctionProbability);
     Configuration::Get(key("-transition-probability"), values.transitionProbability);
     Configuration::Get(key("-vapor-probability"), values.vaporProbability);

@@ -26,10 +26,10 @@ Vector3 Step(double length, double theta, double phi) {
 LightningParameters LightningParameters::FromConfiguration() {
     LightningParameters p;
     Configuration::Get("lightning-initial-thickness", p.initialThickness);
-    Configuration::Get("lightning-max-segments-per-branch", p.maxSegmentsPerBranch);
+    Configuration::GetWithin("lightning-max-segments-per-branch", p.maxSegmentsPerBranch, 0, 1000);
     Configuration::Get("lightning-max-segment-length", p.maxSegmentLength);
     Configuration::Get("lightning-max-segment-angle", p.maxSegmentAngle);
-    Configuration::Get("lightning-max-branch-probability", p.maxBranchProbability);
+    Configuration::GetWithin("lightning-max-branch-probability", p.maxBranchProbability, 0.0, 1.0);
     Configuration::Get("lightning-min-branch-thickness", p.minBranchThickness);
     Configuration::Get("lightning-max-branch-thickness", p.maxBranchThickness);
     Configuration::Get("lightning-thickness-reduction", p.thicknessReduction);
@@ -55,6 +55,7 @@ std::vector<LightningBranch> LightningBolt::Build(const Vector3& origin, double 
     if (!(height > 0.0)) return out;
     const double maxAngle = p.maxSegmentAngle * kDegree;
     Vector3 last = origin;
+    int pointsLeft = kMaximumPoints - kMaxMainSegments - 1;  // the main channel's are kept aside
     for (int i = 0; i < kMaxMainSegments && origin.y - last.y < height; ++i) {
         const double length = random.UniformRandomDouble() * p.maxSegmentLength;
         const double theta = Within(random, 0.0, maxAngle);
@@ -68,7 +69,7 @@ std::vector<LightningBranch> LightningBolt::Build(const Vector3& origin, double 
                 (p.minBranchThickness + r * (p.maxBranchThickness - p.minBranchThickness)) * p.initialThickness;
             const int count = static_cast<int>(random.UniformRandomDouble() * p.maxSegmentsPerBranch);
             // Index kept, not a reference: branching grows the vector.
-            Branch(origin, height, last, thickness, count, theta, phi, p, random, out);
+            Branch(origin, height, last, thickness, count, theta, phi, p, random, out, pointsLeft);
         }
     }
     return out;
@@ -76,21 +77,23 @@ std::vector<LightningBranch> LightningBolt::Build(const Vector3& origin, double 
 
 void LightningBolt::Branch(const Vector3& origin, double height, const Vector3& start, double thickness, int count,
                            double theta, double phi, const LightningParameters& p, RandomNumberGenerator& random,
-                           std::vector<LightningBranch>& out) {
-    if (count <= 0) return;
+                           std::vector<LightningBranch>& out, int& pointsLeft) {
+    if (count <= 0 || pointsLeft <= 0) return;
+    --pointsLeft;
     const std::size_t index = out.size();
     out.push_back(LightningBranch{thickness, {start}});
     const double maxAngle = p.maxSegmentAngle * kDegree;
     Vector3 last = start;
-    while (count > 0 && origin.y - last.y <= height) {
+    while (count > 0 && pointsLeft > 0 && origin.y - last.y <= height) {
         const double length = random.UniformRandomDouble() * p.maxSegmentLength;
         const double t = Within(random, theta, maxAngle);
         const double f = Within(random, phi, maxAngle);
         last = last + Step(length, t, f);
         out[index].points.push_back(last);
+        --pointsLeft;
         --count;
         if (count > 0 && random.UniformRandomDouble() < p.maxBranchProbability * std::fabs(last.y - origin.y) / height)
-            Branch(origin, height, last, thickness * p.thicknessReduction, count, t, f, p, random, out);
+            Branch(origin, height, last, thickness * p.thicknessReduction, count, t, f, p, random, out, pointsLeft);
     }
 }
 

@@ -42,11 +42,14 @@ public:
     // far below it the ground lies. The first branch is the main channel.
     static std::vector<LightningBranch> Build(const Vector3& origin, double height, const LightningParameters& p,
                                               RandomNumberGenerator& random);
+    // Points of one bolt, branches included: each branch may branch again,
+    // so many segments at a high probability would grow without end.
+    static constexpr int kMaximumPoints = 50000;
 
 private:
     static void Branch(const Vector3& origin, double height, const Vector3& start, double thickness, int count,
                        double theta, double phi, const LightningParameters& p, RandomNumberGenerator& random,
-                       std::vector<LightningBranch>& out);
+                       std::vector<LightningBranch>& out, int& pointsLeft);
 };
 
 }  // namespace Welkin

@@ -13,8 +13,10 @@ namespace Welkin {
 Precipitation::Precipitation(const std::string& p, double defaultMaxIntensity, double defaultRadius)
     : prefix(p), maxIntensity(defaultMaxIntensity), radius(defaultRadius) {
     Configuration::Get(prefix + "-max-intensity", maxIntensity);
-    Configuration::Get(prefix + "-max-particles", maxParticles);
-    Configuration::Get(prefix + "-max-rendered-particles", maxRendered);
+    // Particles are made and moved every frame: a million is far past what
+    // a frame can move.
+    Configuration::GetWithin(prefix + "-max-particles", maxParticles, 0, kMaximumParticles);
+    Configuration::GetWithin(prefix + "-max-rendered-particles", maxRendered, 0, kMaximumParticles);
     Configuration::Get(prefix + "-near-clip", nearClip);
     Configuration::Get(prefix + "-volume-radius", radius);
     Configuration::Get(prefix + "-visibility-multiplier", visibilityMultiplier);

@@ -97,6 +97,7 @@ protected:
 
     std::string prefix;
     double maxIntensity;
+    static constexpr int kMaximumParticles = 1000000;
     int maxParticles = 100000;
     int maxRendered = 3000;
     double nearClip = 0.1;

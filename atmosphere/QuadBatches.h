@@ -4,6 +4,7 @@
 #include "atmosphere/QuadBatch.h"
 #include "atmosphere/Vector3.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,9 @@ class BackendApi;
 class QuadBatches {
 public:
     struct Source {
-        const void* key = nullptr;  // who the quads belong to
+        // Who the quads belong to: a number no other source ever had, so that
+        // a source made where a freed one lived is not taken for it.
+        std::uint64_t key = 0;
         unsigned version = 0;       // changes whenever its quads change
         Vector3 base;               // host frame; the quads are relative to it
     };

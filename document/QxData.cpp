@@ -279,6 +279,18 @@ void QxData::ReadWorkspaceFiles() {
         if (Ogre::LogManager::getSingletonPtr())
             Ogre::LogManager::getSingleton().logMessage("QxData, " + std::to_string(__LINE__) +
                                                         ", ReadWorkspaceFiles() -> main.cfg: " + repair);
+    // A stored set index that names no set would open an empty scene: the
+    // nearest set is shown instead, and the log says so.
+    const int setCount = static_cast<int>(objectSets_.size());
+    const int storedSet = settings_.currentObjectSetIndex;
+    if (setCount > 0 && (storedSet < 0 || storedSet >= setCount)) {
+        settings_.currentObjectSetIndex = std::clamp(storedSet, 0, setCount - 1);
+        if (Ogre::LogManager::getSingletonPtr())
+            Ogre::LogManager::getSingleton().logMessage(
+                "QxData, " + std::to_string(__LINE__) + ", ReadWorkspaceFiles() -> main.cfg: CurrentObjectSetIndex " +
+                std::to_string(storedSet) + " names no object set (there are " + std::to_string(setCount) +
+                "); set " + std::to_string(settings_.currentObjectSetIndex) + " is shown");
+    }
     if (!settings_.bounds.empty) {
         sceneBounds_.setExtents(ToOgre(settings_.bounds.minimum), ToOgre(settings_.bounds.maximum));
     }

@@ -3,6 +3,7 @@
 #include <Ogre.h>
 
 #include "BackgroundSetting.h"
+#include "atmosphere/Configuration.h"
 #include "QxData.h"
 #include "SceneConstants.h"
 #include "SkyBoxNames.h"
@@ -67,6 +68,10 @@ void ApplyBackground(QxData& document, Welkin::Atmosphere* atmosphere, bool rebu
                 scene->setSkyBoxEnabled(false);
             }
             ApplyWeather(*atmosphere, row, factory);
+            // Values of the sky's configuration it could not take as they
+            // were (a count out of range) are named once in the log.
+            for (const std::string& notice : Welkin::Configuration::TakeNotices())
+                Log(__LINE__, "ApplyBackground", notice);
         } else {
             ApplyWind(*atmosphere, row.windSpeed);
         }

@@ -2,10 +2,7 @@
 
 #include <Ogre.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "ApplicationGlobals.h"
 #include "CaptureSettingsRules.h"
 #include "Diagnostics.h"
+#include "FileReplacement.h"
 #include "MessageBox.h"
 #include "RenderingMan.h"
 
@@ -34,15 +32,13 @@ void ReleaseCaptureTexture() {
 }
 
 // The image is encoded in memory and written here, so that a file that
-// cannot be written is reported with its reason rather than passed over.
+// cannot be written is reported with its reason rather than passed over; an
+// image the user already has stays whole until the new one is complete.
 void WriteFile(const std::string& path, Ogre::DataStreamPtr encoded) {
     std::vector<char> bytes(encoded ? encoded->size() : 0);
     if (bytes.empty() || encoded->read(bytes.data(), bytes.size()) != bytes.size())
         throw std::runtime_error("The image could not be encoded.");
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file) file.close();
-    if (!file) throw std::runtime_error("Cannot write " + path + ": " + std::strerror(errno));
+    ReplaceFileContents(path, bytes.data(), bytes.size());
 }
 
 std::string ExtensionOf(const std::string& path) {

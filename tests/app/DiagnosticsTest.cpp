@@ -52,11 +52,15 @@ TEST(Diagnostics, ErrorLineFormat) {
 TEST(Diagnostics, ProfileSectionsBecomeDurationsUnderConcurrentUse) {
     ProfileTable& table = ProfileTable::Instance();
     table.Clear();
-    std::thread worker([] {
+    // The worker's whole loop, timed around it: its last section lies inside.
+    double workerSeconds = 0;
+    std::thread worker([&workerSeconds] {
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 1000; ++i) {
             ProfileBegin("worker");
             ProfileEnd("worker");
         }
+        workerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     ProfileBegin("ipprKDTreeBuildAlloc()");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -66,7 +70,10 @@ TEST(Diagnostics, ProfileSectionsBecomeDurationsUnderConcurrentUse) {
     ASSERT_EQ(snapshot.size(), 2u);
     EXPECT_GE(snapshot.at("ipprKDTreeBuildAlloc()"), 0.019);
     EXPECT_LT(snapshot.at("ipprKDTreeBuildAlloc()"), 10.0);
+    // An ended section holds its duration, never the start time it held
+    // while running (seconds since the clock's epoch, far longer).
     EXPECT_GE(snapshot.at("worker"), 0.0);
+    EXPECT_LE(snapshot.at("worker"), workerSeconds);
     table.Clear();
     EXPECT_TRUE(table.Snapshot().empty());
 }

@@ -9,6 +9,7 @@
 #include "atmosphere/CloudDistributorRandomFast.h"
 #include "atmosphere/CloudGeneratorExponential.h"
 #include "atmosphere/CloudImposter.h"
+#include "atmosphere/CloudDrawer.h"
 #include "atmosphere/CloudSeedContext.h"
 #include "atmosphere/Configuration.h"
 #include "atmosphere/CreateCloudLayer.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <sstream>
 
@@ -831,9 +833,9 @@ TEST(CloudLayers, AFlashLightsACloudAndDiesAway) {
 }
 
 TEST(QuadBatches, ARunIsDrawnAgainWithoutUploadOnlyWhenItsCloudsMovedAlike) {
-    int a = 0, b = 0;
+    const std::uint64_t a = 1, b = 2;
     using Source = QuadBatches::Source;
-    const std::vector<Source> before = {{&a, 3, Vector3(0, 1000, 0)}, {&b, 7, Vector3(5000, 1200, -200)}};
+    const std::vector<Source> before = {{a, 3, Vector3(0, 1000, 0)}, {b, 7, Vector3(5000, 1200, -200)}};
     struct Case {
         const char* what;
         std::vector<Source> now;
@@ -841,9 +843,9 @@ TEST(QuadBatches, ARunIsDrawnAgainWithoutUploadOnlyWhenItsCloudsMovedAlike) {
         Vector3 shift;
     } cases[] = {
         {"still", before, true, Vector3()},
-        {"carried by the wind", {{&a, 3, Vector3(5, 1000, -3)}, {&b, 7, Vector3(5005, 1200, -203)}}, true, Vector3(5, 0, -3)},
-        {"one wrapped round", {{&a, 3, Vector3(5, 1000, -3)}, {&b, 7, Vector3(-24995, 1200, -203)}}, false, Vector3()},
-        {"one re-sorted", {{&a, 4, Vector3(0, 1000, 0)}, {&b, 7, Vector3(5000, 1200, -200)}}, false, Vector3()},
+        {"carried by the wind", {{a, 3, Vector3(5, 1000, -3)}, {b, 7, Vector3(5005, 1200, -203)}}, true, Vector3(5, 0, -3)},
+        {"one wrapped round", {{a, 3, Vector3(5, 1000, -3)}, {b, 7, Vector3(-24995, 1200, -203)}}, false, Vector3()},
+        {"one re-sorted", {{a, 4, Vector3(0, 1000, 0)}, {b, 7, Vector3(5000, 1200, -200)}}, false, Vector3()},
         {"order changed", {before[1], before[0]}, false, Vector3()},
         {"one fewer", {before[0]}, false, Vector3()},
         {"none", {}, false, Vector3()},
@@ -855,4 +857,18 @@ TEST(QuadBatches, ARunIsDrawnAgainWithoutUploadOnlyWhenItsCloudsMovedAlike) {
             EXPECT_NEAR((shift - c.shift).Length(), 0.0, 1e-9) << c.what;
         }
     }
+}
+
+// After a weather change a new cloud can be made where a freed one lived: its
+// quads must not be taken for the old cloud's buffer.
+TEST(QuadBatches, ACloudMadeWhereAFreedOneLivedIsNotTakenForIt) {
+    alignas(CumulusMediocrisCloud) unsigned char storage[sizeof(CumulusMediocrisCloud)];
+    auto* first = new (storage) CumulusMediocrisCloud(CumulusValues());
+    const QuadBatches::Source before = CloudDrawer::RunSourceOf(*first);
+    first->~CumulusMediocrisCloud();
+    auto* second = new (storage) CumulusMediocrisCloud(CumulusValues());
+    const QuadBatches::Source now = CloudDrawer::RunSourceOf(*second);
+    second->~CumulusMediocrisCloud();
+    Vector3 shift;
+    EXPECT_FALSE(QuadBatches::SameRun({before}, {now}, shift)) << "the new cloud would be drawn with the old one's quads";
 }

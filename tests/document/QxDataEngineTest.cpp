@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "QxData.h"
 #include "RenderingMan.h"
@@ -224,4 +227,47 @@ TEST_F(HeadlessEngine, TheStoredCameraIsItsNodesPose) {
     EXPECT_EQ(stored.orientation, (Quaternionf{q.w, q.x, q.y, q.z}));
     EXPECT_FLOAT_EQ(stored.fieldOfView, 0.9f);
     parent->removeChild(node);
+}
+
+// A stored set index that names no set (a hand-edited or damaged main.cfg)
+// opens the nearest set rather than an empty scene, and the log says so.
+TEST_F(HeadlessEngine, AStoredSetIndexOutsideTheSetsOpensTheNearestSet) {
+    const std::string demo = std::string(TESSARINE_VIEWER_DIR) + "/Viewer.zts";
+    ASSERT_TRUE(fs::exists(demo)) << "the demo package is built with the program";
+    struct LogLines : Ogre::LogListener {
+        std::vector<std::string> lines;
+        void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override {
+            lines.push_back(message);
+        }
+    } log;
+    logs_->getDefaultLog()->addListener(&log);
+    struct Case {
+        int stored;
+        int shown;  // -1: the last set
+    };
+    for (const Case c : {Case{99, -1}, Case{-5, 0}}) {
+        SCOPED_TRACE(c.stored);
+        TempDirectory temp;
+        // The demo package again, its main.cfg naming set `stored`.
+        const std::string edit = "cd '" + temp.path() + "' && mkdir files && cd files && unzip -q '" + demo +
+                                 "' && sed -i 's/^CurrentObjectSetIndex=.*/CurrentObjectSetIndex=" +
+                                 std::to_string(c.stored) + "/' main.cfg && grep -q '^CurrentObjectSetIndex=" +
+                                 std::to_string(c.stored) + "$' main.cfg && zip -q -r ../edited.zts .";
+        ASSERT_EQ(std::system(edit.c_str()), 0) << edit;
+        fs::create_directory(temp / "ws");
+        log.lines.clear();
+        document_ = std::make_unique<QxData>(root_);
+        ASSERT_TRUE(document_->Open(temp / "edited.zts", temp / "ws"));
+        const int sets = static_cast<int>(document_->objectSets().size());
+        const int expected = c.shown < 0 ? sets - 1 : c.shown;
+        EXPECT_EQ(document_->currentObjectSet(), expected) << "the scene opened empty";
+        EXPECT_NE(document_->CurrentSet(), nullptr);
+        bool logged = false;
+        for (const std::string& line : log.lines)
+            logged = logged || line.find("CurrentObjectSetIndex " + std::to_string(c.stored) + " names no object set") !=
+                                   std::string::npos;
+        EXPECT_TRUE(logged) << "the repair was not logged";
+        document_.reset();
+    }
+    logs_->getDefaultLog()->removeListener(&log);
 }

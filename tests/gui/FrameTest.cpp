@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -82,9 +83,16 @@ namespace {
 constexpr const char* kShaderLevelVariable = "TESSARINE_SHADER_LEVEL";
 
 // The program's own application object (its start-up is not run), in the
-// program folder: the engine log lands there.
+// program folder: the engine log lands there. The pieces of start-up that
+// make the frame and take termination requests are open to the tests.
+class FrameTestApp : public QxApp {
+public:
+    using QxApp::CreateMainFrame;
+    using QxApp::InstallCloseSignals;
+};
+
 [[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
-    new WxToolkitEnvironment([] { return new QxApp; }, [] { return ProgramDirectory(); }, "frame_tests"));
+    new WxToolkitEnvironment([] { return new FrameTestApp; }, [] { return ProgramDirectory(); }, "frame_tests"));
 
 std::vector<std::string> ViewportNames() {
     std::vector<std::string> names;
@@ -1249,6 +1257,26 @@ TEST_F(CaptureTest, ALogExportThatCannotWriteIsReportedAndTheCloseGoesOn) {
     EXPECT_TRUE(messages[0].StartsWith("Failed to export a log file.")) << messages[0];
     EXPECT_TRUE(messages[0].Contains("taken.zip")) << messages[0];
     EXPECT_EQ(wxConfigBase::Get()->Read("/RenderingSettings/FSAA", ""), "0") << "the settings were not written";
+}
+
+// A termination request handled after the main frame was destroyed (the
+// toolkit runs signal handlers from its loop, which goes on a little after
+// the frame) must not reach the freed frame, nor end the process: the normal
+// close already ran.
+TEST_F(FrameTest, ATerminationRequestAfterTheFrameIsGoneTouchesNothing) {
+    auto& app = static_cast<FrameTestApp&>(wxGetApp());
+    app.InstallCloseSignals();
+    MainFrame* frame = app.CreateMainFrame();
+    ASSERT_EQ(app.mainFrame(), frame);
+    Pump();
+    frame->Close(false);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(app.mainFrame(), nullptr) << "the application still points at the destroyed frame";
+    EXPECT_TRUE(app.mainFrameGone());
+    std::raise(SIGTERM);
+    app.CheckSignal();
+    app.SetSignalHandler(SIGTERM, SIG_DFL);
+    app.SetSignalHandler(SIGINT, SIG_DFL);
 }
 
 }  // namespace

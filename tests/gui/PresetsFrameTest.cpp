@@ -11,7 +11,6 @@
 #include <OgreSceneNode.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -254,7 +253,8 @@ TEST_F(PresetsFrameTest, AViewOfAnotherObjectSetSwitchesTheSet) {
 }
 
 // The orbit of 24 seconds, with Escape held down after a few frames, stops
-// early at its last frame and gives the windows back.
+// early (counted in frames drawn, not in seconds, which a loaded machine
+// stretches) at its last frame and gives the windows back.
 TEST_F(PresetsFrameTest, EscapeStopsTheAnimationEarly) {
     const auto& orbit = dynamic_cast<const CameraAnimationPreset&>(*Document().presets()[5]);
     simulator_ = std::make_unique<wxUIActionSimulator>();
@@ -264,13 +264,12 @@ TEST_F(PresetsFrameTest, EscapeStopsTheAnimationEarly) {
             framesWhileBusy = framesWhileBusy && !frame_->IsEnabled() && frame_->renderingPaused;
         if (frame == 5) simulator_->KeyDown(WXK_ESCAPE);
     });
-    const auto start = std::chrono::steady_clock::now();
     PressKey('6');
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     simulator_->KeyUp(WXK_ESCAPE);
     Pump();
-    EXPECT_LT(seconds, 12) << "the animation ran on";
-    EXPECT_LT(hook.frames, 60);
+    // The key reaches the server's key map within a few steps; the whole
+    // orbit is hundreds of frames.
+    EXPECT_LT(hook.frames, 60) << "the animation ran on after Escape";
     EXPECT_TRUE(framesWhileBusy) << "the frame is disabled and idle rendering paused while playing";
     const AnimationFrame& last = orbit.frames.back();
     const Ogre::Vector3 p = Camera().getParentSceneNode()->getPosition();
@@ -322,13 +321,13 @@ TEST_F(PresetsFrameTest, ACloseAndASecondKeyDuringPlayback) {
         frame_->Close(false);
         stillOpen = frame_->IsDocumentOpen() && !frame_->closing;
     });
-    const auto start = std::chrono::steady_clock::now();
     frame_->PlayPreset(5);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(framesAtKey, 0) << "the queued events ran while the playback yielded";
     EXPECT_TRUE(keyRefused) << "a second playback started inside the first";
     EXPECT_TRUE(stillOpen) << "the close did not wait for the playback";
-    EXPECT_LT(seconds, 12) << "the close request did not end the playback";
+    // The close request is seen at the step after it: one frame drawn, then
+    // the last frame shown (two frames).
+    EXPECT_LE(hook.frames - framesAtKey, 6) << "the close request did not end the playback";
     EXPECT_TRUE(frame_->IsDocumentOpen()) << "the document outlives the loop that uses it";
     for (int i = 0; i < 20 && !frame_->closing; ++i) Pump();
     EXPECT_TRUE(frame_->closing) << "the close was carried out after the playback";

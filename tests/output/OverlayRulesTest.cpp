@@ -77,10 +77,11 @@ TEST(OverlayLayout, LineCounts) {
 }
 
 // Every corner of the date/time text: the last line of a bottom corner ends
-// 30 pixels above the bottom edge.
+// 30 pixels above the bottom edge. 25 points at 96 dpi are 33 1/3 pixels.
 TEST(OverlayLayout, TextCorners) {
-    const float line = OverlayCharacterHeight(25);
-    EXPECT_FLOAT_EQ(line, 25.0f / 72.0f * 96.0f);
+    EXPECT_NEAR(OverlayCharacterHeight(25), 33.333f, 0.001f);
+    EXPECT_NEAR(OverlayCharacterHeight(18), 24.0f, 0.001f);
+    const float line = 50;  // two lines of 25 pixels
     using P = OverlayPlacement;
     struct Case {
         int position;
@@ -90,8 +91,8 @@ TEST(OverlayLayout, TextCorners) {
     } const cases[] = {
         {0, P::kStart, P::kStart, 30, 30, P::kAlignLeft},
         {1, P::kStart, P::kEnd, 30, -30, P::kAlignRight},
-        {2, P::kEnd, P::kStart, -(line + 30), 30, P::kAlignLeft},
-        {3, P::kEnd, P::kEnd, -(line + 30), -30, P::kAlignRight},
+        {2, P::kEnd, P::kStart, -80, 30, P::kAlignLeft},
+        {3, P::kEnd, P::kEnd, -80, -30, P::kAlignRight},
         {4, P::kCentre, P::kCentre, 0, 0, P::kAlignCentre},
     };
     for (const Case& c : cases) {

@@ -177,4 +177,76 @@ TEST(ModelImport, AFileOfAnotherKindIsNamedForWhatItIs) {
     }
 }
 
+// One triangle placed by `placements` nodes: the mesh is stored once, but the
+// packer copies it into every node's place.
+void WritePlacedTriangle(const std::string& path, int placements) {
+    std::ofstream gltf(path);
+    gltf << R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[)";
+    for (int i = 0; i < placements; ++i) gltf << (i ? "," : "") << i;
+    gltf << "]}],\"nodes\":[";
+    for (int i = 0; i < placements; ++i) gltf << (i ? "," : "") << R"({"mesh":0,"translation":[)" << 2 * i << ",0,0]}";
+    gltf << R"(],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+         << R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]}],)"
+         << R"("bufferViews":[{"buffer":0,"byteLength":36}],)"
+         << R"("buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})";
+}
+
+TEST(ModelImport, AMeshPlacedByManyNodesCountsAgainstTheVertexLimitOncePerPlacement) {
+    TempDirectory dir;
+    const std::string path = dir / "placed.gltf";
+    WritePlacedTriangle(path, 4);  // 12 vertices once copied
+    ImportOptions options;
+    std::vector<std::string> warnings;
+    struct Case {
+        std::size_t limit;
+        bool accepted;
+    };
+    for (const Case c : {Case{12, true}, Case{11, false}, Case{3, false}}) {
+        SCOPED_TRACE(c.limit);
+        options.maxVertices = c.limit;
+        try {
+            const PackMesh mesh = ImportModel(path, "Placed", options, warnings);
+            EXPECT_TRUE(c.accepted) << "the copies passed the limit unseen";
+            EXPECT_EQ(4u, mesh.TriangleCount());
+        } catch (const PackError& e) {
+            EXPECT_FALSE(c.accepted) << e.what();
+            const std::string message = e.what();
+            EXPECT_NE(std::string::npos, message.find("12 vertices")) << message;
+            EXPECT_NE(std::string::npos, message.find("limit of " + std::to_string(c.limit))) << message;
+        }
+    }
+}
+
+// A library entry that unpacks past the limit (a small deflated entry can
+// stand for gigabytes) is refused with its name and the limit, and leaves no
+// partial file; entries within the limit come out whole.
+TEST(FurnitureLibrary, AnEntryThatUnpacksPastTheLimitIsRefusedNamingIt) {
+    TempDirectory dir;
+    const std::string library = dir / "library.zip";
+    {
+        ZipArchiveWriter zip(library);
+        zip.AddText("models/chair.obj", std::string(100000, ' '));  // deflates to a few hundred bytes
+        zip.AddText("models/table.obj", "v 0 0 0\n");
+        zip.Finish();
+    }
+    std::filesystem::create_directories(dir / "out");
+    try {
+        ExtractZipEntries(library, {"models/"}, dir / "out", 50000);
+        ADD_FAILURE() << "an entry past the limit was unpacked";
+    } catch (const PackError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(std::string::npos, message.find("models/chair.obj")) << message;
+        EXPECT_NE(std::string::npos, message.find("50000 bytes")) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/models/chair.obj")) << "the partial file stayed";
+    std::string content;
+    EXPECT_THROW(ReadZipEntry(library, "models/chair.obj", content, 50000), PackError);
+    EXPECT_TRUE(content.empty());
+
+    EXPECT_EQ(2u, ExtractZipEntries(library, {"models/"}, dir / "out", 100000));
+    EXPECT_EQ(100000u, std::filesystem::file_size(dir / "out/models/chair.obj"));
+    ASSERT_TRUE(ReadZipEntry(library, "models/table.obj", content, 100000));
+    EXPECT_EQ("v 0 0 0\n", content);
+}
+
 }  // namespace

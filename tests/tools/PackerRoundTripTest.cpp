@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -344,6 +345,60 @@ TEST(Packer, DescriptionMistakesAreNamed) {
             EXPECT_NE(std::string::npos, std::string(e.what()).find(c.expected)) << e.what();
         }
     }
+}
+
+// Counts and sizes that come from a description are bounded, and the message
+// names the value: a circle with no radius gives no direction to look along,
+// a count past an int's range would wrap, a huge text would overflow the
+// picture's size.
+TEST(PackDescription, NumbersWithoutSensibleBoundsAreRefusedNamingTheValue) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objectSets": [{}], "presets": [{"type": "cameraAnimation", "orbit": {"radius": 1e-30}}]})", "below 1 cm"},
+        {R"({"objectSets": [{}], "presets": [{"type": "cameraAnimation", "orbit": {"radius": 0}}]})", "positive radius"},
+        {R"({"objectSets": [{}], "presets": [{"type": "cameraAnimation", "orbit": {"seconds": 1e12, "frameStep": 0.001}}]})",
+         "frames (1 to 1000000)"},
+        {R"({"objectSets": [{}], "presets": [{"type": "cameraAnimation", "orbit": {"seconds": 0.01, "frameStep": 1}}]})",
+         "0.0 frames"},
+        {R"({"objectSets": [{}], "presets": [{"type": "cameraAnimation", "orbit": {"radius": 1e300}}]})", "1e+300"},
+        {R"({"objectSets": [{}], "presets": [{"type": "keyAnimation", "secondsPerKey": 1e10, "keyViews": [{}, {}]}]})",
+         "frames per key (at most 1000000 in all)"},
+        {R"({"objectSets": [{}], "presets": [{"type": "view", "objectSet": 1e300}]})", "1e+300"},
+        {R"({"objectSets": [{}], "overlays": [{"Name": "CustomText", "Text": "a", "PointSize": 2000000000}]})",
+         "PointSize 2000000000"},
+        {R"({"objectSets": [{}], "overlays": [{"Name": "CustomText", "Text": "a", "PointSize": 0}]})", "PointSize 0"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PackDescription::Parse(c.json, ".");
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const PackError& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(c.expected)) << e.what();
+        }
+    }
+}
+
+TEST(PackDescription, AnOverlayTextTooLargeForOnePictureIsRefusedNamingItsSize) {
+    TempDirectory dir;
+    TextImageStyle style;
+    style.fontFile = FindDefaultFontFile();
+    if (style.fontFile.empty()) GTEST_SKIP() << "no font installed";
+    style.pointSize = 1000;
+    try {
+        RenderTextImage(std::string(200, '\n'), style, dir / "text.png");
+        ADD_FAILURE() << "a picture of 201 lines at size 1000 was drawn";
+    } catch (const PackError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(std::string::npos, message.find("201 lines at size 1000")) << message;
+        EXPECT_NE(std::string::npos, message.find("more than 8192")) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "text.png"));
+    style.pointSize = 18;
+    RenderTextImage("two\nlines", style, dir / "text.png");
+    EXPECT_TRUE(std::filesystem::exists(dir / "text.png"));
 }
 
 // A unit box of `size` (x, y, z) standing on the origin, as an OBJ file.

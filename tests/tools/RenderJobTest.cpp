@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <limits>
 #include <set>
 #include <thread>
 #include <string>
@@ -155,6 +156,33 @@ TEST(RenderJobPlanTest, ViewsAnimationsAndSunStudiesGivePredictableNames) {
     EXPECT_EQ(study[5].fileName, "Living_room-2027-12-21-0900.bmp");
     EXPECT_EQ(study[4].caption, "2027-12-21 08:30  Living room");
     EXPECT_EQ(study[4].preset, 1u);
+}
+
+// The playing time comes from the package: one past any sensible length is
+// refused with the preset and the count named, not cast into a frame count.
+TEST(RenderJobPlanTest, AnAnimationTooLongToRenderIsRefusedNamingItsImageCount) {
+    struct Case {
+        double duration;
+        const char* named;
+    } cases[] = {
+        {40000.1, "1000003 images"},  // at 25 frames a second
+        {1e300, "images (the limit is 1000000)"},
+        {std::numeric_limits<double>::infinity(), "endless images"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PresetSummary> presets = {{"Long tour", true, c.duration}};
+        std::vector<RenderJobItem> items;
+        std::string error;
+        EXPECT_FALSE(RenderJobPlan::Build(Parsed({"a.zts", "--preset", "1"}), presets, items, error)) << c.duration;
+        EXPECT_NE(error.find("\"Long tour\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        EXPECT_TRUE(items.empty());
+    }
+    std::vector<RenderJobItem> items;
+    std::string error;
+    EXPECT_TRUE(RenderJobPlan::Build(Parsed({"a.zts", "--preset", "1", "--fps", "1"}), {{"Short", true, 99.0}}, items, error))
+        << error;
+    EXPECT_EQ(items.size(), 100u);
 }
 
 TEST(RenderJobPlanTest, PresetsAreFoundByNameThenNumber) {
@@ -373,6 +401,29 @@ TEST(ContactSheetLayoutTest, GridKeepsAspectFitsTheWidthAndNeverOverlaps) {
     const ContactSheetLayout nine = ContactSheetLayout::Compute(9, 1280, 720, 2048, 24);
     EXPECT_EQ(nine.columns, 3);
     EXPECT_TRUE(ContactSheetLayout::Compute(0, 1280, 720, 2048, 24).cells.empty());
+}
+
+// A contact sheet holds the images of a job only while its thumbnails stay
+// legible and the sheet within its bounds; past that the job is refused with
+// the image count named (before, a million frames made a sheet wider than its
+// maximum with thumbnails one pixel wide and a height that overflowed).
+TEST(ContactSheetLayoutTest, ImagesThatDoNotFitOneSheetAreRefusedNamingTheirCount) {
+    const struct {
+        int count;
+        bool fits;
+    } cases[] = {{1, true}, {500, true}, {5000, true}, {20000, false}, {1000000, false}};
+    for (const auto& c : cases) {
+        std::string why;
+        const ContactSheetLayout l = ContactSheetLayout::Checked(c.count, 1280, 720, 4096, 22, why);
+        EXPECT_EQ(!l.cells.empty(), c.fits) << c.count;
+        if (c.fits) {
+            EXPECT_LE(l.sheetWidth, 4096) << c.count;
+            EXPECT_LE(l.sheetHeight, ContactSheetLayout::kMaximumHeight) << c.count;
+            EXPECT_GE(l.thumbWidth, ContactSheetLayout::kMinimumThumbWidth) << c.count;
+        } else {
+            EXPECT_NE(why.find(std::to_string(c.count) + " images of 1280x720"), std::string::npos) << why;
+        }
+    }
 }
 
 TEST(ProgressLineTest, ShowsRateAndTimeLeftOnceAnImageIsDone) {

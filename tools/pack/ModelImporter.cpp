@@ -351,12 +351,28 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
     auto meshAt = [&](unsigned index) -> const aiMesh* {
         return scene->mMeshes && index < scene->mNumMeshes ? scene->mMeshes[index] : nullptr;
     };
-    std::size_t vertices = 0;
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
-        if (const aiMesh* mesh = meshAt(m)) vertices += mesh->mNumVertices;
-    if (vertices > options.maxVertices)
-        throw PackError(path + ": " + std::to_string(vertices) + " vertices exceed the limit of " +
-                        std::to_string(options.maxVertices));
+    constexpr unsigned kMaxDepth = 4096;  // a node list that loops back on itself ends here
+
+    // A mesh is copied once for every node that places it, so the limit
+    // counts it as often: a small mesh placed a million times is a large
+    // model.
+    {
+        std::size_t vertices = 0;
+        std::vector<std::pair<const aiNode*, unsigned>> nodes{{scene->mRootNode, 0}};
+        while (!nodes.empty()) {
+            const auto [node, depth] = nodes.back();
+            nodes.pop_back();
+            for (unsigned i = 0; node->mMeshes && i < node->mNumMeshes; ++i)
+                if (const aiMesh* mesh = meshAt(node->mMeshes[i])) vertices += mesh->mNumVertices;
+            if (depth >= kMaxDepth) continue;
+            for (unsigned c = 0; node->mChildren && c < node->mNumChildren; ++c)
+                if (node->mChildren[c]) nodes.emplace_back(node->mChildren[c], depth + 1);
+        }
+        if (vertices > options.maxVertices)
+            throw PackError(path + ": " + std::to_string(vertices) +
+                            " vertices (a mesh counted once for every node that places it) exceed the limit of " +
+                            std::to_string(options.maxVertices));
+    }
 
     // One submesh per material used, in the order materials are first met.
     PackMesh result;
@@ -368,7 +384,6 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
         Matrix4f transform;
         unsigned depth;
     };
-    constexpr unsigned kMaxDepth = 4096;  // a node list that loops back on itself ends here
     std::vector<Pending> stack{{scene->mRootNode, MultiplyMatrices(options.transform, ToMatrix(scene->mRootNode->mTransformation)), 0}};
     while (!stack.empty()) {
         const Pending current = stack.back();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +23,10 @@ namespace {
 
 constexpr float kDegrees = 3.14159265358979323846f / 180.0f;
 
+// Frames of one animation made from a few numbers (an orbit, key views): a
+// day of frames at 10 a second is plenty.
+constexpr long kMaximumAnimationFrames = 1000000;
+
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw PackError(where + ": " + what); }
 
 std::string Absolute(const std::string& base, const std::string& path) {
@@ -28,10 +34,23 @@ std::string Absolute(const std::string& base, const std::string& path) {
     return base + "/" + path;
 }
 
+// A number that does not fit the field it goes into is refused with its
+// value named: converting it would be undefined, not merely wrong.
 template <typename T>
 T Get(const json& object, const char* key, T fallback) {
     if (!object.is_object() || !object.contains(key) || object[key].is_null()) return fallback;
-    return object[key].get<T>();
+    const json& value = object[key];
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        if (value.is_number_float()) {
+            const double number = value.get<double>();
+            const bool fits = std::is_integral_v<T>
+                                  ? number >= double(std::numeric_limits<T>::lowest()) &&
+                                        number < double(std::numeric_limits<T>::max()) + 1.0
+                                  : std::fabs(number) <= double(std::numeric_limits<T>::max());
+            if (!fits) throw PackError(std::string("'") + key + "' is out of range: " + value.dump());
+        }
+    }
+    return value.get<T>();
 }
 
 Vector3f GetVector(const json& object, const char* key, Vector3f fallback) {
@@ -207,7 +226,12 @@ AnimationFrame ParseFrame(const json& f) {
 std::vector<AnimationFrame> FramesThroughKeys(const std::vector<ViewPreset>& keys, double secondsPerKey, double step) {
     std::vector<AnimationFrame> frames;
     if (keys.empty()) return frames;
-    const int samplesPerKey = std::max(1, static_cast<int>(std::lround(secondsPerKey / step)));
+    const double samples = std::round(secondsPerKey / step);
+    if (!(step > 0 && samples * static_cast<double>(keys.size()) <= kMaximumAnimationFrames))
+        throw PackError("secondsPerKey " + json(secondsPerKey).dump() + " every frameStep " + json(step).dump() +
+                        " over " + std::to_string(keys.size()) + " key views gives " + json(samples).dump() +
+                        " frames per key (at most " + std::to_string(kMaximumAnimationFrames) + " in all)");
+    const int samplesPerKey = std::max(1, static_cast<int>(samples));
     for (std::size_t k = 0; k + 1 < keys.size() || (k == 0 && keys.size() == 1); ++k) {
         const ViewPreset& a = keys[k];
         const ViewPreset& b = keys.size() == 1 ? a : keys[k + 1];
@@ -277,7 +301,15 @@ PresetTemplate ParsePreset(const json& p, float unitsPerCentimetre) {
         const float start = Get<float>(o, "startDegrees", 0) * kDegrees;
         const float fov = GetAngle(o, "fieldOfView", "fieldOfViewDegrees", 1.0471975803375244f);
         if (seconds <= 0 || step <= 0 || radius <= 0) throw PackError("orbit needs positive radius, seconds and frameStep");
-        const int count = static_cast<int>(std::lround(seconds / step));
+        // The camera looks at the centre: on a circle too small to leave it
+        // the view has no direction.
+        if (!(radius >= unitsPerCentimetre))
+            throw PackError("orbit radius " + json(radius).dump() + " is below 1 cm");
+        const double frames = std::round(seconds / step);
+        if (!(frames >= 1 && frames <= kMaximumAnimationFrames))
+            throw PackError("orbit of " + json(seconds).dump() + " seconds every " + json(step).dump() + " seconds has " +
+                            json(frames).dump() + " frames (1 to " + std::to_string(kMaximumAnimationFrames) + ")");
+        const int count = static_cast<int>(frames);
         for (int i = 0; i <= count; ++i) {
             const float angle = start + static_cast<float>(2 * 3.14159265358979323846 * i / count);
             AnimationFrame f;
@@ -470,6 +502,9 @@ void ParseSettings(const json& s, SceneSettings& out, bool& hasHomeCamera, bool&
     out.current = home;
 }
 
+// The text of an overlay is drawn into a picture the size of a screen or so.
+constexpr int kMaximumOverlayPointSize = 1000;
+
 OverlayDescription ParseOverlay(const json& o, const std::string& base) {
     OverlayDescription overlay;
     CustomOverlay& s = overlay.settings;
@@ -488,6 +523,9 @@ OverlayDescription ParseOverlay(const json& o, const std::string& base) {
         if (s.text.empty()) throw PackError("overlay '" + s.name + "' needs an image or a Text");
         s.fontFaceName = Get<std::string>(o, "FontFaceName", "DejaVu Sans");
         s.pointSize = Get<int>(o, "PointSize", s.pointSize);
+        if (s.pointSize < 1 || s.pointSize > kMaximumOverlayPointSize)
+            throw PackError("overlay '" + s.name + "': PointSize " + std::to_string(s.pointSize) + " is outside 1.." +
+                            std::to_string(kMaximumOverlayPointSize));
         s.style = Get<int>(o, "Style", s.style);
         s.weight = Get<int>(o, "Weight", s.weight);
         s.underlined = Get<bool>(o, "Underlined", s.underlined);

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -52,6 +54,11 @@ void RenderTextImage(const std::string& text, const TextImageStyle& style, const
         FT_Done_FreeType(library);
         throw PackError(style.fontFile + ": cannot load the font");
     }
+    if (style.pointSize < 1 || style.pointSize > 1000) {
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        throw PackError("text size " + std::to_string(style.pointSize) + " is outside 1..1000");
+    }
     const int pixels = std::max(4, style.pointSize * 96 / 72);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
     const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
@@ -64,15 +71,26 @@ void RenderTextImage(const std::string& text, const TextImageStyle& style, const
         else if (code != '\r') lines.back().push_back(code);
     }
     const int margin = 4;
-    int width = 1;
+    // Measured in 64 bits: many long lines at a large size would overflow
+    // the picture's size before the check below could see it.
+    std::int64_t widest = 1;
     for (const auto& line : lines) {
-        int x = 0;
+        std::int64_t x = 0;
         for (std::uint32_t code : line)
-            if (!FT_Load_Char(face, code, FT_LOAD_DEFAULT)) x += static_cast<int>(face->glyph->advance.x >> 6);
-        width = std::max(width, x);
+            if (!FT_Load_Char(face, code, FT_LOAD_DEFAULT)) x += face->glyph->advance.x >> 6;
+        widest = std::max(widest, x);
     }
-    width += 2 * margin;
-    const int height = lineHeight * static_cast<int>(lines.size()) + 2 * margin;
+    const std::int64_t wide = widest + 2 * margin;
+    const std::int64_t high = std::int64_t(lineHeight) * std::int64_t(lines.size()) + 2 * margin;
+    if (wide > kMaximumTextImageSide || high > kMaximumTextImageSide) {
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        throw PackError("the text of " + std::to_string(lines.size()) + " lines at size " +
+                        std::to_string(style.pointSize) + " makes a picture of " + std::to_string(wide) + " x " +
+                        std::to_string(high) + " pixels, more than " + std::to_string(kMaximumTextImageSide) +
+                        " on a side");
+    }
+    const int width = static_cast<int>(wide), height = static_cast<int>(high);
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height, 0);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         int penX = margin;

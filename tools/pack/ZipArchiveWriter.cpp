@@ -70,10 +70,14 @@ bool SafeEntryName(const std::string& name) {
     return true;
 }
 
+std::string EntryTooLarge(const std::string& zipPath, const std::string& name, std::uint64_t limit) {
+    return zipPath + ": entry " + name + " unpacks to more than " + std::to_string(limit) + " bytes";
+}
+
 }  // namespace
 
 std::size_t ExtractZipEntries(const std::string& zipPath, const std::vector<std::string>& prefixes,
-                              const std::string& directory) {
+                              const std::string& directory, std::uint64_t maximumEntryBytes) {
     wxFFileInputStream file(wxString::FromUTF8(zipPath.c_str()));
     if (!file.IsOk()) throw PackError(zipPath + ": cannot be opened");
     wxZipInputStream zip(file, wxConvUTF8);
@@ -89,15 +93,32 @@ std::size_t ExtractZipEntries(const std::string& zipPath, const std::vector<std:
         wxFileName::Mkdir(wxFileName(wxString::FromUTF8(target.c_str())).GetPath(), 0777, wxPATH_MKDIR_FULL);
         wxFFileOutputStream out(wxString::FromUTF8(target.c_str()), "wb");
         if (!out.IsOk()) throw PackError(target + ": cannot be created");
-        out.Write(zip);
-        if (!out.Close() || zip.GetLastError() > wxSTREAM_EOF) throw PackError(zipPath + ": damaged entry " + name);
+        std::uint64_t size = 0;
+        char buffer[65536];
+        bool tooLarge = false, failed = false;
+        while (zip.Read(buffer, sizeof buffer).LastRead() > 0) {
+            size += zip.LastRead();
+            if (size > maximumEntryBytes) {
+                tooLarge = true;
+                break;
+            }
+            if (out.Write(buffer, zip.LastRead()).LastWrite() != zip.LastRead()) {
+                failed = true;
+                break;
+            }
+        }
+        failed = !out.Close() || failed || (!tooLarge && zip.GetLastError() > wxSTREAM_EOF);
+        if (tooLarge || failed) wxRemoveFile(wxString::FromUTF8(target.c_str()));
+        if (tooLarge) throw PackError(EntryTooLarge(zipPath, name, maximumEntryBytes));
+        if (failed) throw PackError(zipPath + ": damaged entry " + name);
         ++written;
     }
     if (zip.GetLastError() > wxSTREAM_EOF) throw PackError(zipPath + ": damaged archive");
     return written;
 }
 
-bool ReadZipEntry(const std::string& zipPath, const std::string& entryName, std::string& content) {
+bool ReadZipEntry(const std::string& zipPath, const std::string& entryName, std::string& content,
+                  std::uint64_t maximumEntryBytes) {
     wxFFileInputStream file(wxString::FromUTF8(zipPath.c_str()));
     if (!file.IsOk()) throw PackError(zipPath + ": cannot be opened");
     wxZipInputStream zip(file, wxConvUTF8);
@@ -106,7 +127,13 @@ bool ReadZipEntry(const std::string& zipPath, const std::string& entryName, std:
         if (entry->GetInternalName().ToStdString(wxConvUTF8) != entryName) continue;
         content.clear();
         char buffer[65536];
-        while (zip.Read(buffer, sizeof buffer).LastRead() > 0) content.append(buffer, zip.LastRead());
+        while (zip.Read(buffer, sizeof buffer).LastRead() > 0) {
+            if (content.size() + zip.LastRead() > maximumEntryBytes) {
+                content.clear();
+                throw PackError(EntryTooLarge(zipPath, entryName, maximumEntryBytes));
+            }
+            content.append(buffer, zip.LastRead());
+        }
         if (zip.GetLastError() > wxSTREAM_EOF) throw PackError(zipPath + ": damaged entry " + entryName);
         return true;
     }

@@ -30,12 +30,22 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The most one entry of a library may unpack to: furniture models and their
+// pictures are a few megabytes; a small entry that inflates past this is a
+// damaged or hostile archive.
+constexpr std::uint64_t kMaximumLibraryEntryBytes = std::uint64_t(256) << 20;
+
 // Extracts, in one pass over the archive, every entry whose name starts with
 // one of `prefixes` into `directory`, keeping the relative names. Entries
-// that would land outside the directory are refused. Returns the number of
-// files written.
+// that would land outside the directory are refused, and so is an entry
+// that unpacks to more than `maximumEntryBytes` (the message names the entry
+// and the limit; its partial file is removed). Returns the number of files
+// written.
 std::size_t ExtractZipEntries(const std::string& zipPath, const std::vector<std::string>& prefixes,
-                              const std::string& directory);
+                              const std::string& directory,
+                              std::uint64_t maximumEntryBytes = kMaximumLibraryEntryBytes);
 
 // The content of one entry, or nothing (false) when the archive has none.
-bool ReadZipEntry(const std::string& zipPath, const std::string& entryName, std::string& content);
+// An entry larger than `maximumEntryBytes` is refused like above.
+bool ReadZipEntry(const std::string& zipPath, const std::string& entryName, std::string& content,
+                  std::uint64_t maximumEntryBytes = kMaximumLibraryEntryBytes);

@@ -8,17 +8,32 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
-bool ContactSheet::Write(const std::string& sheetPath, const std::string& folder, const std::vector<RenderJobItem>& items,
-                         int width, int height, std::string& error) {
-    const ContactSheetLayout layout =
-        ContactSheetLayout::Compute(static_cast<int>(items.size()), width, height, kMaximumWidth, kCaptionHeight);
-    if (layout.cells.empty()) {
+bool ContactSheet::Fits(std::size_t count, int width, int height, std::string& error) {
+    if (count == 0) {
         error = "no images for the contact sheet";
         return false;
     }
+    std::string why;
+    const int images = static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
+    if (count > std::size_t(std::numeric_limits<int>::max()) ||
+        ContactSheetLayout::Checked(images, width, height, kMaximumWidth, kCaptionHeight, why).cells.empty()) {
+        error = "bad value for --sheet: " + (why.empty() ? std::to_string(count) + " images are too many" : why);
+        return false;
+    }
+    return true;
+}
+
+bool ContactSheet::Write(const std::string& sheetPath, const std::string& folder, const std::vector<RenderJobItem>& items,
+                         int width, int height, std::string& error) {
+    if (!Fits(items.size(), width, height, error)) return false;
+    std::string why;
+    const ContactSheetLayout layout =
+        ContactSheetLayout::Checked(static_cast<int>(items.size()), width, height, kMaximumWidth, kCaptionHeight, why);
     wxBitmap sheet(layout.sheetWidth, layout.sheetHeight, 24);
     {
         wxMemoryDC dc(sheet);

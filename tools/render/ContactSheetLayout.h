@@ -3,6 +3,7 @@
 // the given width.
 #pragma once
 
+#include <string>
 #include <vector>
 
 struct SheetCell {
@@ -22,5 +23,13 @@ struct ContactSheetLayout {
     // images. Empty (no cells) when there is nothing to lay out.
     static ContactSheetLayout Compute(int count, int width, int height, int maxWidth, int captionHeight);
 
+    // Empty when the images do not fit one sheet: thumbnails narrower than
+    // kMinimumThumbWidth (too many columns for the width) or a sheet higher
+    // than kMaximumHeight. `why` then names the count and the sheet's size.
+    static ContactSheetLayout Checked(int count, int width, int height, int maxWidth, int captionHeight,
+                                      std::string& why);
+
     static constexpr int kGap = 8;
+    static constexpr int kMinimumThumbWidth = 32;
+    static constexpr int kMaximumHeight = 32768;
 };

@@ -236,6 +236,12 @@ void RenderApp::RunJob() {
         return;
     }
     const std::vector<RenderJobItem> items = RenderJobPlan::Slice(request_, whole);
+    // The sheet is made last: a job it cannot hold is refused before any image.
+    if (!request_.sheet.empty() && !items.empty() &&
+        !ContactSheet::Fits(items.size(), request_.width, request_.height, error)) {
+        Say(error);
+        return;
+    }
     std::error_code made;
     std::filesystem::create_directories(request_.outputFolder, made);
     if (!std::filesystem::is_directory(request_.outputFolder) || !FolderIsWritable(request_.outputFolder)) {

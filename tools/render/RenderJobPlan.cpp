@@ -6,6 +6,24 @@
 #include <set>
 
 namespace {
+// Frames of an animation: one at every 1/fps of its playing time, the last
+// frame's time included. Given as a double: a duration read from a file may
+// be anything, and the count is checked before it becomes an integer.
+double PlannedFrames(double duration, double fps) {
+    if (!(duration > 0.0) || !(fps > 0.0)) return 1;
+    // A duration that is a whole number of frames up to rounding (0.28 s at
+    // 25 frames a second summed from its key times, or kept as a float)
+    // keeps its last frame; FrameTime puts that frame at the very end.
+    return std::floor(duration * fps + 1e-6) + 1;
+}
+
+std::string FrameCountText(double frames) {
+    if (!std::isfinite(frames)) return "endless";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", frames);
+    return text;
+}
+
 std::string DateText(const StudyDate& d) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -39,11 +57,10 @@ std::string RenderJobPlan::FileStem(const std::string& name) {
 }
 
 long RenderJobPlan::FrameCount(double duration, double fps) {
-    if (!(duration > 0.0) || !(fps > 0.0)) return 1;
-    // A duration that is a whole number of frames up to rounding (0.28 s at
-    // 25 frames a second summed from its key times, or kept as a float)
-    // keeps its last frame; FrameTime puts that frame at the very end.
-    return static_cast<long>(std::floor(duration * fps + 1e-6)) + 1;
+    // Past the limit the count only says "too many": the cast of a larger
+    // double would be undefined.
+    const double frames = PlannedFrames(duration, fps);
+    return frames <= kMaximumAnimationFrames ? static_cast<long>(frames) : kMaximumAnimationFrames + 1;
 }
 
 double RenderJobPlan::FrameTime(long frame, double fps, double duration) {
@@ -107,7 +124,14 @@ bool RenderJobPlan::Build(const RenderRequest& request, const std::vector<Preset
                     items.push_back(item);
                 }
         } else if (presets[p].animation) {
-            const long frames = FrameCount(presets[p].duration, request.framesPerSecond);
+            const double count = PlannedFrames(presets[p].duration, request.framesPerSecond);
+            if (!(count <= kMaximumAnimationFrames)) {
+                error = "the animation \"" + name + "\" would take " + FrameCountText(count) +
+                        " images (the limit is " + std::to_string(kMaximumAnimationFrames) + ")";
+                items.clear();
+                return false;
+            }
+            const long frames = static_cast<long>(count);
             for (long f = 0; f < frames; ++f) {
                 RenderJobItem item;
                 item.preset = p, item.frame = f, item.time = FrameTime(f, request.framesPerSecond, presets[p].duration);

@@ -31,6 +31,11 @@ struct RenderJobItem {
 
 class RenderJobPlan {
 public:
+    // One image per frame: an animation whose playing time (read from the
+    // package) would take more images than this is refused. Eleven hours
+    // at 25 frames a second.
+    static constexpr long kMaximumAnimationFrames = 1000000;
+
     // Every image of the whole job, before any slice. False with a message
     // naming the preset when it cannot be found or does not suit the request.
     static bool Build(const RenderRequest& request, const std::vector<PresetSummary>& presets,
