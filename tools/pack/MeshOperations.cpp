@@ -108,6 +108,7 @@ void SplitLargeSubMeshes(PackMesh& mesh, std::size_t maxVertices) {
         auto startPart = [&]() {
             part = PackSubMesh();
             part.material = sub.material;
+            part.element = sub.element;
             part.lines = sub.lines;
             for (std::size_t v : touched) remap[v] = -1;
             touched.clear();

@@ -22,6 +22,8 @@ struct PackOptions {
     std::uint32_t version = 0;          // 0: the description's version
     std::string extractDirectory;       // where library files are unpacked; "" = a temporary folder
     bool skipBrokenModels = false;      // leave out models that fail (and their instances) with a warning
+    bool isolateReaders = true;         // read each model in a child process, so that a reader's crash costs one model
+    double readerTimeoutSeconds = 600;  // a model whose reading takes longer fails (0: no limit)
     std::function<void(const std::string&)> log;  // progress lines (verbose), may be empty
     std::function<void(const PackProgress&)> progress;  // after each model, may be empty
     std::function<void(const std::string&)> warning;    // each warning as it arises (also on failure), may be empty

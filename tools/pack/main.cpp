@@ -4,6 +4,7 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,9 @@ void Usage() {
                  "  --plant-table FILE  write the plant table of the season textures (Plants_Mng.csv) to FILE\n"
                  "  --memory-limit MB   address space allowed to the packer (default 4096); models that need\n"
                  "                      more fail with a clear error instead of exhausting the machine\n"
+                 "  --reader-timeout S  stop reading a model after S seconds (default 600; 0: no limit)\n"
+                 "  --in-process        read models inside the packer (for a debugger); by default each model is\n"
+                 "                      read in a child process, so that a reader that crashes costs one model\n"
                  "  --verbose           print progress and a summary\n";
 }
 
@@ -150,6 +154,18 @@ int main(int argc, char** argv) {
                 std::cerr << "tessarine-pack: --memory-limit must be a number of megabytes\n";
                 return 2;
             }
+        } else if (arg == "--reader-timeout") {
+            const std::string v = value();
+            // The "C" decimal point whatever the locale.
+            double seconds = -1;
+            const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            if (v.empty() || error != std::errc() || end != v.data() + v.size() || !(seconds >= 0) || seconds > 1e6) {
+                std::cerr << "tessarine-pack: --reader-timeout must be a number of seconds from 0 to 1000000\n";
+                return 2;
+            }
+            options.readerTimeoutSeconds = seconds;
+        } else if (arg == "--in-process") {
+            options.isolateReaders = false;
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -1,0 +1,131 @@
+// Models read in a child process: how the child ends reaches the packer,
+// and the model comes back whole through its result file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "ChildProcess.h"
+#include "ImportResultFile.h"
+#include "ModelReading.h"
+#include "PackError.h"
+#include "TempDirectory.h"
+
+namespace {
+
+TEST(ChildProcess, ReportsHowTheChildEnded) {
+    const ChildEnding exited = RunInChildProcess([] { return 3; }, 10);
+    EXPECT_EQ(ChildEnding::Kind::Exited, exited.kind);
+    EXPECT_EQ(3, exited.exitCode);
+
+    const ChildEnding crashed = RunInChildProcess([]() -> int { raise(SIGSEGV); return 0; }, 10);
+    EXPECT_EQ(ChildEnding::Kind::Signalled, crashed.kind);
+    EXPECT_EQ(SIGSEGV, crashed.signal);
+
+    const ChildEnding aborted = RunInChildProcess([]() -> int { std::abort(); }, 10);
+    EXPECT_EQ(ChildEnding::Kind::Signalled, aborted.kind);
+    EXPECT_EQ(SIGABRT, aborted.signal);
+
+    const ChildEnding threw = RunInChildProcess([]() -> int { throw std::runtime_error("no"); }, 10);
+    EXPECT_EQ(ChildEnding::Kind::Exited, threw.kind);
+    EXPECT_EQ(70, threw.exitCode);
+
+    const ChildEnding hung = RunInChildProcess([]() -> int { for (;;) pause(); }, 0.3);
+    EXPECT_EQ(ChildEnding::Kind::TimedOut, hung.kind);
+}
+
+PackMesh SampleMesh() {
+    PackMesh mesh;
+    mesh.name = "House";
+    PackMaterial glass;
+    glass.authoredName = "glass";
+    glass.opacity = 0.25f;
+    glass.textureBytes = {1, 2, 3};
+    glass.textureExtension = ".png";
+    glass.twoSided = true;
+    mesh.materials.push_back(glass);
+    mesh.elements.push_back({"Fenster 1", "1srAI$R4T8ihLXSNHmUSET", "0. Erdgeschoss", "IfcWindow"});
+    PackSubMesh sub;
+    sub.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    sub.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+    sub.uvs = {0, 0, 1, 0, 0, 1};
+    sub.indices = {0, 1, 2};
+    sub.element = 0;
+    mesh.subMeshes.push_back(sub);
+    return mesh;
+}
+
+TEST(ImportResultFile, CarriesTheWholeModelAndRefusesADamagedOne) {
+    TempDirectory dir;
+    ImportedModel model;
+    model.mesh = SampleMesh();
+    model.warnings = {"a warning"};
+    model.notes = {"a note"};
+    model.statistics.trianglesRead = 7;
+    model.statistics.trianglesKept = 1;
+    model.place.hasLocation = true;
+    model.place.latitude = 52.5;
+    model.place.longitude = -13.25;
+    model.place.hasNorth = true;
+    model.place.northDegrees = 30;
+    WriteImportResult(dir / "r.bin", model);
+    const ImportedModel back = ReadImportResult(dir / "r.bin");
+    EXPECT_EQ("House", back.mesh.name);
+    ASSERT_EQ(1u, back.mesh.subMeshes.size());
+    EXPECT_EQ(model.mesh.subMeshes[0].positions, back.mesh.subMeshes[0].positions);
+    EXPECT_EQ(model.mesh.subMeshes[0].indices, back.mesh.subMeshes[0].indices);
+    EXPECT_EQ(0, back.mesh.subMeshes[0].element);
+    ASSERT_EQ(1u, back.mesh.elements.size());
+    EXPECT_EQ("IfcWindow 'Fenster 1' 1srAI$R4T8ihLXSNHmUSET (0. Erdgeschoss)", back.mesh.elements[0].Label());
+    ASSERT_EQ(1u, back.mesh.materials.size());
+    EXPECT_EQ(0.25f, back.mesh.materials[0].opacity);
+    EXPECT_EQ(model.mesh.materials[0].textureBytes, back.mesh.materials[0].textureBytes);
+    EXPECT_TRUE(back.mesh.materials[0].twoSided);
+    EXPECT_EQ(model.warnings, back.warnings);
+    EXPECT_EQ(model.notes, back.notes);
+    EXPECT_EQ(7u, back.statistics.trianglesRead);
+    EXPECT_TRUE(back.place.hasLocation && back.place.hasNorth);
+    EXPECT_EQ(-13.25, back.place.longitude);
+    EXPECT_EQ(30, back.place.northDegrees);
+
+    // Cut short anywhere, the file is refused, never half read.
+    std::ifstream in(dir / "r.bin", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t length : {std::size_t{0}, std::size_t{9}, bytes.size() / 2, bytes.size() - 1}) {
+        std::ofstream(dir / "cut.bin", std::ios::binary) << bytes.substr(0, length);
+        EXPECT_THROW(ReadImportResult(dir / "cut.bin"), PackError) << length;
+    }
+    WriteImportFailure(dir / "f.bin", "model.obj: cannot be read");
+    try {
+        ReadImportResult(dir / "f.bin");
+        ADD_FAILURE() << "a failure was read as a model";
+    } catch (const PackError& e) {
+        EXPECT_STREQ("model.obj: cannot be read", e.what());
+    }
+}
+
+// A reader that fails reaches the caller with its own message, read in a
+// child or not; the child's result file does not outlive the reading.
+TEST(ModelReading, AFailingReaderIsReportedAndLeavesNoResultFileBehind) {
+    TempDirectory dir;
+    std::ofstream(dir / "empty.obj");
+    for (const bool isolate : {true, false}) {
+        ReadingOptions reading;
+        reading.isolate = isolate;
+        reading.scratchDirectory = dir.path();
+        try {
+            ReadModelFile(dir / "empty.obj", "Empty", ImportOptions(), reading);
+            ADD_FAILURE() << "an empty file was read";
+        } catch (const PackError& e) {
+            EXPECT_EQ((dir / "empty.obj") + ": model file is empty", e.what());
+        }
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+        EXPECT_EQ(1u, files) << "a result file was left behind";
+    }
+}
+
+}  // namespace
