@@ -61,6 +61,9 @@ std::vector<double> Crossings(const PackMesh& mesh, const Vec3& from, const Vec3
             if (along >= 0 && along <= 1) hits.push_back(along);
         }
     }
+    // A line through an edge shared by two triangles crosses the surface once.
+    std::sort(hits.begin(), hits.end());
+    hits.erase(std::unique(hits.begin(), hits.end(), [](double a, double b) { return b - a < 1e-7; }), hits.end());
     return hits;
 }
 
@@ -117,7 +120,7 @@ TEST(BuildingReader, TheSlabHasItsSizeAndRoundEndsInEveryUnit) {
 }
 
 // The beam lies along -Z (10 m), 0.22 m wide and 0.6 m deep, in metres
-// whatever the file's unit. Rays along its length: through the web they
+// whatever the file's unit. Lines along its length: through the web they
 // meet its ends, beside the web between the flanges they meet nothing,
 // through a flange they meet its ends again.
 TEST(BuildingReader, TheBeamIsAnIProfileOfItsSizeInEveryUnit) {

@@ -16,25 +16,45 @@
 
 namespace {
 
-TEST(ChildProcess, ReportsHowTheChildEnded) {
-    const ChildEnding exited = RunInChildProcess([] { return 3; }, 10);
-    EXPECT_EQ(ChildEnding::Kind::Exited, exited.kind);
-    EXPECT_EQ(3, exited.exitCode);
+// One child serves job after job; a job that crashes, aborts, hangs or
+// ends the child costs that job, and the next one gets a new child.
+TEST(WorkerProcess, ServesJobsInOneChildAndReplacesOneThatCrashedOrHung) {
+    WorkerProcess worker([](const std::string& job) -> int {
+        if (job == "pid") return static_cast<int>(getpid() % 100000);
+        if (job == "segv") raise(SIGSEGV);
+        if (job == "abort") std::abort();
+        if (job == "throw") throw std::runtime_error("no");
+        if (job == "exit") _exit(4);
+        if (job == "hang")
+            for (;;) pause();
+        return static_cast<int>(job.size());
+    });
+    const ChildEnding first = worker.Run("pid", 10);
+    ASSERT_EQ(ChildEnding::Kind::Finished, first.kind);
+    EXPECT_EQ(static_cast<int>(worker.ChildId() % 100000), first.code);
+    EXPECT_NE(static_cast<int>(getpid() % 100000), first.code) << "the job ran in the parent";
+    EXPECT_EQ(first.code, worker.Run("pid", 10).code) << "the second job did not reuse the child";
+    EXPECT_EQ(5, worker.Run(std::string("hello"), 10).code);
 
-    const ChildEnding crashed = RunInChildProcess([]() -> int { raise(SIGSEGV); return 0; }, 10);
-    EXPECT_EQ(ChildEnding::Kind::Signalled, crashed.kind);
-    EXPECT_EQ(SIGSEGV, crashed.signal);
-
-    const ChildEnding aborted = RunInChildProcess([]() -> int { std::abort(); }, 10);
-    EXPECT_EQ(ChildEnding::Kind::Signalled, aborted.kind);
-    EXPECT_EQ(SIGABRT, aborted.signal);
-
-    const ChildEnding threw = RunInChildProcess([]() -> int { throw std::runtime_error("no"); }, 10);
-    EXPECT_EQ(ChildEnding::Kind::Exited, threw.kind);
-    EXPECT_EQ(70, threw.exitCode);
-
-    const ChildEnding hung = RunInChildProcess([]() -> int { for (;;) pause(); }, 0.3);
-    EXPECT_EQ(ChildEnding::Kind::TimedOut, hung.kind);
+    struct Case {
+        const char* job;
+        ChildEnding::Kind kind;
+        int value;
+    };
+    for (const Case c : {Case{"segv", ChildEnding::Kind::Signalled, SIGSEGV},
+                         Case{"abort", ChildEnding::Kind::Signalled, SIGABRT},
+                         Case{"throw", ChildEnding::Kind::Finished, 70},
+                         Case{"exit", ChildEnding::Kind::Ended, 4},
+                         Case{"hang", ChildEnding::Kind::TimedOut, 0}}) {
+        SCOPED_TRACE(c.job);
+        const ChildEnding ending = worker.Run(c.job, 0.5);
+        EXPECT_EQ(c.kind, ending.kind);
+        EXPECT_EQ(c.value, c.kind == ChildEnding::Kind::Signalled ? ending.signal : ending.code);
+        // The next job runs, in a new child when the old one is gone.
+        const ChildEnding next = worker.Run("pid", 10);
+        ASSERT_EQ(ChildEnding::Kind::Finished, next.kind);
+        EXPECT_EQ(static_cast<int>(worker.ChildId() % 100000), next.code);
+    }
 }
 
 PackMesh SampleMesh() {

@@ -1,6 +1,7 @@
 #include "ImportResultFile.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -168,9 +169,12 @@ void WriteImportFailure(const std::string& path, const std::string& message) {
 }
 
 ImportedModel ReadImportResult(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw PackError(path + ": the reader left no result");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) throw PackError(path + ": the reader's result cannot be read");
     Reader r(bytes, path);
     for (char c : kMagic)
         if (r.Value<char>() != c) r.Damaged();

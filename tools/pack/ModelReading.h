@@ -1,6 +1,7 @@
-// Reads a model file with the reader that suits it, each reading in a child
-// process of its own: a reader that crashes or hangs costs that model, and
-// the message names the file.
+// Reads a model file with the reader that suits it, in a child process: a
+// reader that crashes or hangs costs that model, and the message names the
+// file. One child reads model after model (it keeps its memory warm); a
+// child that crashed or was stopped is replaced for the next model.
 #pragma once
 
 #include <string>
@@ -18,6 +19,11 @@ struct ReadingOptions {
     double timeoutSeconds = 600;    // a reading still running then is stopped (0: no limit)
     std::string scratchDirectory;   // where the child leaves its result; must exist when isolating
 };
+
+// Starts the reading child at once: best before the process grows (before
+// the engine and the toolkit start), since pages shared with the child are
+// copied when written. Reading starts it otherwise.
+void StartReadingProcess();
 
 // Throws PackError naming the file when no reader can read it, also when a
 // reader crashed ("FILE: the reader crashed (signal 11)") or was stopped;

@@ -15,6 +15,7 @@
 
 #include "OgreMeshWriter.h"
 #include "PackError.h"
+#include "ModelReading.h"
 #include "Packer.h"
 #include "ScratchCleanup.h"
 
@@ -204,6 +205,15 @@ int main(int argc, char** argv) {
     ScratchCleanup::InstallSignalHandlers();
 
     LimitMemory(memoryLimit);
+    // The reading child is made while the packer is still small.
+    if (options.isolateReaders) {
+        try {
+            StartReadingProcess();
+        } catch (const std::exception& e) {
+            std::cerr << "tessarine-pack: error: " << e.what() << "\n";
+            return 1;
+        }
+    }
     wxInitializer toolkit;
     if (!toolkit.IsOk()) {
         std::cerr << "tessarine-pack: cannot initialise the toolkit\n";
