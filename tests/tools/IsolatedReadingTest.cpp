@@ -148,4 +148,23 @@ TEST(ModelReading, AFailingReaderIsReportedAndLeavesNoResultFileBehind) {
     }
 }
 
+// A building file that neither reader reads: the message names the file,
+// its schema and what each reader said.
+TEST(ModelReading, ABuildingFileNoReaderReadsIsNamedWithItsSchema) {
+    TempDirectory dir;
+    std::ofstream(dir / "broken.ifc") << "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n"
+                                         "#1= IFCNOTHINGATALL(1);\nENDSEC;\nEND-ISO-10303-21;\n";
+    ReadingOptions reading;
+    reading.scratchDirectory = dir.path();
+    try {
+        ReadModelFile(dir / "broken.ifc", "Broken", ImportOptions(), reading);
+        ADD_FAILURE() << "a broken building file was read";
+    } catch (const PackError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(0u, message.find((dir / "broken.ifc") + ": cannot be read as IFC4: building reader: ")) << message;
+        EXPECT_NE(std::string::npos, message.find("; general importer: ")) << message;
+    }
+}
+
 }  // namespace
+
