@@ -42,3 +42,15 @@ bool EveryLevelRetired(const std::uint16_t* lastLevels, std::size_t count, unsig
         if (lastLevels[i] >= level) return false;
     return true;
 }
+
+LevelChoice ChooseLevel(const std::uint16_t* lastLevels, std::size_t count, unsigned level, double projectedSize) {
+    LevelChoice choice;
+    if (!EveryLevelRetired(lastLevels, count, level)) return choice;
+    if (projectedSize < kRetireBelowPixels) {
+        choice.skip = true;
+        return choice;
+    }
+    choice.hold = true;
+    for (std::size_t i = 0; i < count; ++i) choice.holdLevel = std::max<unsigned>(choice.holdLevel, lastLevels[i]);
+    return choice;
+}

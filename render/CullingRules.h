@@ -45,3 +45,19 @@ bool EdgesHidden(bool lineMesh, int edgeMode, int navigationState);
 // faces of its own is lower): nothing of the mesh is worth drawing there.
 // A mesh without a list is never retired.
 bool EveryLevelRetired(const std::uint16_t* lastLevels, std::size_t count, unsigned level);
+
+// Entities whose projected diameter reaches this many pixels never vanish
+// by their level of detail: a large mesh of small triangles (a terrain, a
+// chunk of a building) would otherwise leave a hole where it stands.
+inline constexpr double kRetireBelowPixels = 32;
+
+// What becomes of an entity at the engine's `level`: drawn there; skipped
+// because every submesh has retired below it and the entity is small; or,
+// when it is as large as kRetireBelowPixels or more, held at the highest
+// level at which some submesh still has faces of its own.
+struct LevelChoice {
+    bool skip = false;
+    bool hold = false;
+    unsigned holdLevel = 0;
+};
+LevelChoice ChooseLevel(const std::uint16_t* lastLevels, std::size_t count, unsigned level, double projectedSize);

@@ -4,6 +4,7 @@
 #include <OgreEntity.h>
 #include <OgreGpuProgramParams.h>
 #include <OgreHardwareBuffer.h>
+#include <OgreLodStrategy.h>
 #include <OgreMaterial.h>
 #include <OgreMesh.h>
 #include <OgrePass.h>
@@ -178,13 +179,24 @@ bool EntityListener::objectRendering(const Ogre::MovableObject* object, const Og
                 return false;
             }
             if (data && !data->lastLevels.empty() && object->getMovableType() == Ogre::EntityFactory::FACTORY_TYPE_NAME) {
-                const auto* entity = static_cast<const Ogre::Entity*>(object);
-                const Ogre::Real depth = object->getParentNode()->getSquaredViewDepth(camera->getLodCamera());
-                const unsigned level = entity->getMesh()->getLodIndex(depth);
-                if (EveryLevelRetired(data->lastLevels.data(), data->lastLevels.size(), level)) {
+                // The level the engine is about to choose, from the same value
+                // it uses: the distance to the mesh's bounding sphere (not to
+                // the node, which may lie far from a large mesh), scaled by
+                // the camera's bias.
+                auto* entity = const_cast<Ogre::Entity*>(static_cast<const Ogre::Entity*>(object));
+                const Ogre::MeshPtr& mesh = entity->getMesh();
+                const Ogre::Real value = mesh->getLodStrategy()->getValue(object, camera);
+                const unsigned level = mesh->getLodIndex(value);
+                const LevelChoice choice = ChooseLevel(data->lastLevels.data(), data->lastLevels.size(), level, size);
+                if (choice.skip) {
                     ++counts_.retired;
                     return false;
                 }
+                // The engine picks the level right after this call; a large
+                // entity is held where it still has faces.
+                if (choice.hold) ++counts_.held;
+                const Ogre::ushort coarsest = choice.hold ? Ogre::ushort(choice.holdLevel) : Ogre::ushort(99);
+                entity->setMeshLodBias(1, 0, coarsest);
             }
         }
     }

@@ -33,6 +33,7 @@ public:
         unsigned tooSmall = 0;
         unsigned occluded = 0;
         unsigned retired = 0;
+        unsigned held = 0;  // drawn at their last level with faces: too large to vanish
     };
 
     // The document's settings (edge mode, polygon reduction, field of view);

@@ -78,4 +78,29 @@ TEST(CullingRules, LevelVisibility) {
     EXPECT_FALSE(EveryLevelRetired(nullptr, 0, 3));
 }
 
+// Small entities retire as a whole; large ones are held at the last level
+// where some part still has faces, so that nothing large vanishes.
+TEST(CullingRules, OnlySmallEntitiesRetireAsAWhole) {
+    const std::uint16_t last[] = {1, 2};
+    struct Case {
+        unsigned level;
+        double pixels;
+        bool skip, hold;
+        unsigned holdLevel;
+    } cases[] = {
+        {2, 5, false, false, 0},     // level 2 still has faces: drawn as chosen
+        {3, 5, true, false, 0},      // everything retired, a few pixels: skipped
+        {3, 31.9, true, false, 0},
+        {3, 32, false, true, 2},     // large: held at level 2
+        {3, 2000, false, true, 2},   // a terrain filling the view
+    };
+    for (const Case& c : cases) {
+        const LevelChoice choice = ChooseLevel(last, 2, c.level, c.pixels);
+        EXPECT_EQ(choice.skip, c.skip) << c.level << " " << c.pixels;
+        EXPECT_EQ(choice.hold, c.hold) << c.level << " " << c.pixels;
+        if (c.hold) EXPECT_EQ(choice.holdLevel, c.holdLevel);
+    }
+    EXPECT_FALSE(ChooseLevel(nullptr, 0, 3, 1).skip);
+}
+
 }  // namespace

@@ -266,6 +266,38 @@ TEST_F(LevelsOfDetailTest, AMeshIsSkippedWhereEverySubmeshHasRetired) {
     EXPECT_TRUE(Drawn(entity));
 }
 
+// A large mesh of small triangles (a terrain, a chunk of a building) never
+// vanishes by its level: the level is judged where the engine judges it (at
+// the mesh's bounding sphere, not at its node), and an entity that still
+// covers many pixels is held at its last level with faces.
+TEST_F(LevelsOfDetailTest, LargeMeshesAreNeverRetiredAsAWhole) {
+    settings_.reductionLevel = 2;
+    view_.navigationState = kNavigationMoving;
+    // Its node 3000 m away, its sphere of 2900 m reaching to 100 m: the
+    // engine draws level 1, where the large submesh has faces.
+    Ogre::Entity* terrain = PlaceReduced(NamedMesh("terrain", {TinySub(), LargeSub()}, 2900), {0, 0, -3000});
+    EXPECT_TRUE(Drawn(terrain));
+    terrain->_notifyCurrentCamera(camera_);
+    EXPECT_EQ(terrain->getCurrentLodIndex(), 1);
+    EXPECT_EQ(listener_.counts().retired + listener_.counts().held, 0u);
+
+    // 46 pixels across at level 3, where every submesh has retired: held at level 1.
+    // (The engine's own call below asks the listener again.)
+    Ogre::Entity* wide = PlaceReduced(NamedMesh("wide", {TinySub(), LargeSub()}, 100), {0, 0, -3000});
+    listener_.ResetCounts();
+    EXPECT_TRUE(Drawn(wide));
+    EXPECT_EQ(listener_.counts().held, 1u);
+    wide->_notifyCurrentCamera(camera_);
+    EXPECT_EQ(wide->getCurrentLodIndex(), 1);
+    // Nearer, the hold is lifted and the engine's own choice stands.
+    wide->getParentNode()->setPosition(0, 0, -150);
+    listener_.ResetCounts();
+    EXPECT_TRUE(Drawn(wide));
+    EXPECT_EQ(listener_.counts().held, 0u);
+    wide->_notifyCurrentCamera(camera_);
+    EXPECT_EQ(wide->getCurrentLodIndex(), 0);
+}
+
 TEST_F(LevelsOfDetailTest, BillboardQuadsTurnToFaceTheCamera) {
     // One quad facing +Z, ten metres along +X, as the packer writes them:
     // six vertices, bottom-left, bottom-right, top-right, top-right, top-left,

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "ArchiveUnpacker.h"
+#include "NameMapFile.h"
 #include "IfcReader.h"
 #include "ModelImporter.h"
 #include "OgreMeshWriter.h"
@@ -42,8 +43,8 @@ std::vector<double> Crossings(const PackMesh& mesh, const Vec3& from, const Vec3
     std::vector<double> hits;
     const Vec3 direction = Sub(to, from);
     for (const PackSubMesh& sub : mesh.subMeshes) {
-        if (!take(sub)) continue;
         for (std::size_t t = 0; t + 2 < sub.indices.size(); t += 3) {
+            if (!take(sub, t / 3)) continue;
             const Vec3 a = Corner(sub, sub.indices[t]), b = Corner(sub, sub.indices[t + 1]),
                        c = Corner(sub, sub.indices[t + 2]);
             // Möller-Trumbore
@@ -68,7 +69,7 @@ std::vector<double> Crossings(const PackMesh& mesh, const Vec3& from, const Vec3
 }
 
 std::vector<double> Crossings(const PackMesh& mesh, const Vec3& from, const Vec3& to) {
-    return Crossings(mesh, from, to, [](const PackSubMesh&) { return true; });
+    return Crossings(mesh, from, to, [](const PackSubMesh&, std::size_t) { return true; });
 }
 
 void ExpectBounds(const PackMesh& mesh, const Vec3& low, const Vec3& high, double tolerance) {
@@ -201,35 +202,40 @@ TEST(BuildingReader, TheHouseKeepsItsElementsGlazingAndOpenings) {
     EXPECT_NEAR(52.5167, model.place.latitude, 1e-3);
     EXPECT_NEAR(13.4, model.place.longitude, 1e-3);
 
-    auto isType = [&](const PackSubMesh& sub, const std::string& prefix) {
-        return sub.element >= 0 && house.elements[static_cast<std::size_t>(sub.element)].type.rfind(prefix, 0) == 0;
+    auto typeOf = [&](const PackSubMesh& sub, std::size_t triangle) -> const std::string& {
+        static const std::string none;
+        if (triangle >= sub.elementOfPrimitive.size()) return none;
+        return house.elements[sub.elementOfPrimitive[triangle]].type;
     };
+    auto isWall = [&](const PackSubMesh& sub, std::size_t triangle) { return typeOf(sub, triangle).rfind("IfcWall", 0) == 0; };
     // Every window has a see-through part.
-    std::map<int, bool> glazed;
+    std::map<std::uint32_t, bool> glazed;
+    std::map<std::uint32_t, Bounds3> windowBox;
     for (const PackSubMesh& sub : house.subMeshes)
-        if (isType(sub, "IfcWindow")) glazed[sub.element] = glazed[sub.element] || house.materials[sub.material].opacity < 0.5f;
+        for (std::size_t t = 0; t < sub.PrimitiveCount(); ++t) {
+            if (typeOf(sub, t) != "IfcWindow") continue;
+            const std::uint32_t element = sub.elementOfPrimitive[t];
+            glazed[element] = glazed[element] || house.materials[sub.material].opacity < 0.5f;
+            for (int c = 0; c < 3; ++c) windowBox[element].Merge(&sub.positions[sub.indices[t * 3 + c] * 3]);
+        }
     ASSERT_FALSE(glazed.empty());
     for (const auto& [element, glass] : glazed) EXPECT_TRUE(glass) << house.elements[element].Label();
 
     // A line across each window, through its middle and square to its
     // wall, meets no wall: the openings are cut.
     int checked = 0;
-    for (const auto& [element, glass] : glazed) {
-        Bounds3 box;
-        for (const PackSubMesh& sub : house.subMeshes)
-            if (sub.element == element)
-                for (std::size_t v = 0; v < sub.VertexCount(); ++v) box.Merge(&sub.positions[v * 3]);
+    for (const auto& [element, box] : windowBox) {
         const Vec3 centre = {(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2, (box.min[2] + box.max[2]) / 2};
         const int across = box.Size(0) < box.Size(2) ? 0 : 2;  // the window's thin side faces out of the wall
         Vec3 from = centre, to = centre;
         from[across] -= 0.6;
         to[across] += 0.6;
-        const auto walls = Crossings(house, from, to, [&](const PackSubMesh& sub) { return isType(sub, "IfcWall"); });
+        const auto walls = Crossings(house, from, to, isWall);
         EXPECT_TRUE(walls.empty()) << house.elements[element].Label() << " sits in a wall without an opening";
         // Beside the window the wall is there.
         from[1] = to[1] = box.max[1] + 0.15;
         if (box.max[1] + 0.15 < 2.4 || (box.min[1] > 3 && box.max[1] + 0.15 < 5)) {
-            const auto above = Crossings(house, from, to, [&](const PackSubMesh& sub) { return isType(sub, "IfcWall"); });
+            const auto above = Crossings(house, from, to, isWall);
             EXPECT_FALSE(above.empty()) << "no wall above " << house.elements[element].Label();
         }
         ++checked;
@@ -248,8 +254,8 @@ TEST(BuildingReader, RoomVolumesAreKeptWhenAskedFor) {
     EXPECT_GE(spaces, 5);
 }
 
-// Packed, a building keeps what each part is as the names of its mesh's
-// parts, and its place and true north become the package's when the
+// Packed, a building's chunks name the elements they hold, with type, name,
+// GlobalId and storey, and its place and true north become the package's when the
 // description gives none; what the description gives wins.
 TEST(BuildingPack, ThePackageKeepsElementNamesPlaceAndNorth) {
     struct Case {
@@ -274,21 +280,23 @@ TEST(BuildingPack, ThePackageKeepsElementNamesPlaceAndNorth) {
             R"({"unit": "metre", "models": {"Building": {"file": ")" + c.file +
                 R"("}}, "objectSets": [{"entities": [{"model": "Building"}]}], "settings": )" + c.settings + "}",
             dir.path());
-        PackScene(description, dir / "scene.zts", PackOptions());
+        PackOptions options;
+        options.chunkTriangles = 4000;
+        PackScene(description, dir / "scene.zts", options);
         UnpackArchive(dir / "scene.zts", dir / "ws");
         const SceneSettings settings = ReadSceneSettings(dir / "ws", kCurrentSceneVersion);
         EXPECT_NEAR(c.latitude, settings.observerLatitude, 1e-4);
         EXPECT_NEAR(c.longitude, settings.observerLongitude, 1e-4);
         EXPECT_NEAR(c.azimuth, settings.sunAzimuth, 1e-5);
-        UnpackArchive(dir / "ws/scene.zip", dir / "meshes");
-        const OgreMeshSummary mesh = ReadOgreMeshSummary(dir / "meshes/Building.mesh");
-        EXPECT_EQ(mesh.subMeshes, mesh.subMeshNames.size()) << "a part of the building has no name";
         if (c.file == kHouse) {
-            const bool named = std::any_of(mesh.subMeshNames.begin(), mesh.subMeshNames.end(), [](const std::string& n) {
-                return n.rfind("IfcWallStandardCase 'Wand-Ext-ERDG-1' ", 0) == 0 &&
-                       n.find("(0. Erdgeschoss)") != std::string::npos;
+            // Cut into chunks, each chunk's name map entry lists its elements.
+            NameMap names;
+            ReadNameMap(dir / "ws", names);
+            const bool named = std::any_of(names.begin(), names.end(), [](const auto& entry) {
+                return entry.second.find("IfcWallStandardCase 'Wand-Ext-ERDG-1' 3rPX_Juz59peXXY6wDJl18 (0. Erdgeschoss)") !=
+                       std::string::npos;
             });
-            EXPECT_TRUE(named) << "no part is named after the first outer wall";
+            EXPECT_TRUE(named) << "no chunk names the first outer wall";
         }
     }
 }

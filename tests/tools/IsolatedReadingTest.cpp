@@ -67,13 +67,13 @@ PackMesh SampleMesh() {
     glass.textureExtension = ".png";
     glass.twoSided = true;
     mesh.materials.push_back(glass);
-    mesh.elements.push_back({"Fenster 1", "1srAI$R4T8ihLXSNHmUSET", "0. Erdgeschoss", "IfcWindow"});
+    mesh.elements.push_back({"Fenster 1", "0. Erdgeschoss", "IfcWindow", "1srAI$R4T8ihLXSNHmUSET"});
     PackSubMesh sub;
     sub.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     sub.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
     sub.uvs = {0, 0, 1, 0, 0, 1};
     sub.indices = {0, 1, 2};
-    sub.element = 0;
+    sub.elementOfPrimitive = {0};
     mesh.subMeshes.push_back(sub);
     return mesh;
 }
@@ -97,7 +97,7 @@ TEST(ImportResultFile, CarriesTheWholeModelAndRefusesADamagedOne) {
     ASSERT_EQ(1u, back.mesh.subMeshes.size());
     EXPECT_EQ(model.mesh.subMeshes[0].positions, back.mesh.subMeshes[0].positions);
     EXPECT_EQ(model.mesh.subMeshes[0].indices, back.mesh.subMeshes[0].indices);
-    EXPECT_EQ(0, back.mesh.subMeshes[0].element);
+    EXPECT_EQ(std::vector<std::uint32_t>{0}, back.mesh.subMeshes[0].elementOfPrimitive);
     ASSERT_EQ(1u, back.mesh.elements.size());
     EXPECT_EQ("IfcWindow 'Fenster 1' 1srAI$R4T8ihLXSNHmUSET (0. Erdgeschoss)", back.mesh.elements[0].Label());
     ASSERT_EQ(1u, back.mesh.materials.size());

@@ -104,6 +104,42 @@ TEST(RenderTool, SunStudyShadowsFollowTheHoursAndTheSeasons) {
     EXPECT_GT(sheet.height, 240 * 2);
 }
 
+// The only picture a run left in `folder`, as grey levels.
+Grey OnlyPicture(const std::string& folder) {
+    const std::set<std::string> files = FilesIn(folder);
+    if (files.size() != 1) return Grey();
+    return Read(folder + "/" + *files.begin());
+}
+
+// A model cut into chunks looks as it did whole: the same site packed by the
+// packer before chunks existed (a fixture, one mesh) and packed now in chunks
+// of at most 1000 triangles gives the same picture from the same view; and
+// the old package opens and draws as it always did.
+TEST(RenderTool, AModelCutIntoChunksLooksAsTheOldPackageOfOneMesh) {
+    TempDirectory dir;
+    const std::string fixtures = std::string(TESSARINE_SOURCE_DIR) + "/tests/tools/fixtures/chunks";
+    const CommandRun packed = RunCommand(std::string(TESSARINE_TOOLS_DIR) + "/tessarine-pack " + fixtures +
+                                             "/site.json " + (dir / "chunked.zts") + " --chunk-triangles 1000",
+                                         dir / "pack-errors.txt");
+    ASSERT_EQ(packed.exitCode, 0) << packed.errors;
+    const ToolRun before = Render(dir, fixtures + "/before-chunks.zts --preset Above --size 320x240 --out before");
+    ASSERT_EQ(before.exitCode, 0) << before.errors;
+    const ToolRun after = Render(dir, (dir / "chunked.zts") + " --preset Above --size 320x240 --out after");
+    ASSERT_EQ(after.exitCode, 0) << after.errors;
+    const Grey whole = OnlyPicture(dir / "before"), chunked = OnlyPicture(dir / "after");
+    ASSERT_EQ(whole.width, 320);
+    ASSERT_EQ(chunked.width, 320);
+    ASSERT_EQ(whole.level.size(), chunked.level.size());
+    // The picture shows the site (ground and rooms in several shades), not an empty view.
+    std::set<int> shades;
+    for (double level : whole.level) shades.insert(int(level * 32));
+    EXPECT_GT(shades.size(), 8u);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.level.size(); ++i)
+        if (std::abs(whole.level[i] - chunked.level[i]) > 16.0 / 255) ++differing;
+    EXPECT_LE(differing, whole.level.size() / 500) << differing << " pixels differ";
+}
+
 // Two slices of a tour give exactly the files, and the pictures, of one whole run.
 TEST(RenderTool, SlicesTogetherGiveTheFilesOfTheWholeRun) {
     TempDirectory dir;

@@ -447,8 +447,8 @@ const Matrix4d kBuildingToScene = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0,
 
 // Appends the faces of a mesh set, triangulated, with one normal per face
 // (building parts are flat-faced).
-void AppendMeshSet(const carve::mesh::MeshSet<3>& meshset, const Matrix4d& transform, PackSubMesh& target,
-                   std::size_t& trianglesRead) {
+void AppendMeshSet(const carve::mesh::MeshSet<3>& meshset, const Matrix4d& transform, std::uint32_t element,
+                   PackSubMesh& target, std::size_t& trianglesRead) {
     std::vector<carve::geom2d::P2> projected;
     std::vector<carve::triangulate::tri_idx> triangles;
     std::vector<Point3> corners;
@@ -502,6 +502,7 @@ void AppendMeshSet(const carve::mesh::MeshSet<3>& meshset, const Matrix4d& trans
             for (const auto& t : triangles) {
                 if (t.a >= corners.size() || t.b >= corners.size() || t.c >= corners.size()) continue;
                 ++trianglesRead;
+                target.elementOfPrimitive.push_back(element);
                 // Keep every triangle turned as its face.
                 const Point3 n = Cross(Minus(corners[t.b], corners[t.a]), Minus(corners[t.c], corners[t.a]));
                 if (Dot(n, normal) < 0)
@@ -666,6 +667,7 @@ ImportedModel ReadBuildingModel(const std::string& path, const std::string& mesh
     PackMesh& mesh = result.mesh;
     mesh.name = meshName;
     std::map<Look, int> materialOf;
+    std::map<int, int> subMeshOfMaterial;
     std::size_t vertices = 0, spacesLeftOut = 0;
     // Elements in the order of the file's entity numbers: the same file
     // always gives the same mesh.
@@ -680,7 +682,6 @@ ImportedModel ReadBuildingModel(const std::string& path, const std::string& mesh
         }
         const std::string type = product->className();
         const Matrix4d transform = Multiply(outer, FromCarve(shape->getTransform()));
-        std::map<int, int> subMeshOfMaterial;
         int element = -1;
         for (const auto& representation : shape->m_vec_representations) {
             if (!representation || !IsBody(*representation)) continue;
@@ -713,16 +714,16 @@ ImportedModel ReadBuildingModel(const std::string& path, const std::string& mesh
                             mesh.elements.push_back(e);
                             element = static_cast<int>(mesh.elements.size() - 1);
                         }
+                        // One submesh per material; each triangle knows its element.
                         auto sub = subMeshOfMaterial.find(material->second);
                         if (sub == subMeshOfMaterial.end()) {
                             PackSubMesh s;
                             s.material = material->second;
-                            s.element = element;
                             mesh.subMeshes.push_back(std::move(s));
                             sub = subMeshOfMaterial.emplace(material->second, static_cast<int>(mesh.subMeshes.size() - 1)).first;
                         }
-                        AppendMeshSet(*meshset, transform, mesh.subMeshes[static_cast<std::size_t>(sub->second)],
-                                      result.statistics.trianglesRead);
+                        AppendMeshSet(*meshset, transform, static_cast<std::uint32_t>(element),
+                                      mesh.subMeshes[static_cast<std::size_t>(sub->second)], result.statistics.trianglesRead);
                     }
             }
         }

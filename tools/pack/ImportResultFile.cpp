@@ -144,8 +144,8 @@ void WriteImportResult(const std::string& path, const ImportedModel& model) {
         w.Array(s.normals);
         w.Array(s.uvs);
         w.Array(s.indices);
+        w.Array(s.elementOfPrimitive);
         w.Value(static_cast<std::int32_t>(s.material));
-        w.Value(static_cast<std::int32_t>(s.element));
         w.Value(static_cast<std::uint8_t>(s.lines));
     }
     w.Size(model.warnings.size());
@@ -192,22 +192,24 @@ ImportedModel ReadImportResult(const std::string& path) {
         e.storey = r.Text();
         e.type = r.Text();
     }
-    mesh.subMeshes.resize(r.Size(4 * 8 + 9));
+    mesh.subMeshes.resize(r.Size(5 * 8 + 5));
     for (PackSubMesh& s : mesh.subMeshes) {
         s.positions = r.Array<float>();
         s.normals = r.Array<float>();
         s.uvs = r.Array<float>();
         s.indices = r.Array<std::uint32_t>();
+        s.elementOfPrimitive = r.Array<std::uint32_t>();
         s.material = r.Value<std::int32_t>();
-        s.element = r.Value<std::int32_t>();
         s.lines = r.Value<std::uint8_t>() != 0;
         const std::size_t vertices = s.VertexCount();
         if (s.material < 0 || static_cast<std::size_t>(s.material) >= mesh.materials.size() ||
-            s.element < -1 || (s.element >= 0 && static_cast<std::size_t>(s.element) >= mesh.elements.size()) ||
+            (!s.elementOfPrimitive.empty() && s.elementOfPrimitive.size() != s.PrimitiveCount()) ||
             s.positions.size() % 3 || s.normals.size() != vertices * 3 || s.uvs.size() != vertices * 2)
             r.Damaged();
         for (std::uint32_t i : s.indices)
             if (i >= vertices) r.Damaged();
+        for (std::uint32_t e : s.elementOfPrimitive)
+            if (e >= std::max<std::size_t>(1, mesh.elements.size())) r.Damaged();
     }
     model.warnings.resize(r.Size(8));
     for (std::string& warning : model.warnings) warning = r.Text();

@@ -23,27 +23,16 @@ struct PackMaterial {
     bool lines = false;        // drawn edges: unlit, dark
 };
 
-// One element of a building model as its file names it (a wall, a slab, a
-// window): kept so that the package can say what each part of a mesh is.
-struct PackElement {
-    std::string name;      // the element's own name, may be empty
-    std::string globalId;  // the file's identifier of the element, unique in the file
-    std::string storey;    // the storey it stands on, may be empty
-    std::string type;      // the file's type of the element, e.g. "IfcWall"
-
-    // "IfcWall 'Wall-Ext-01' 2XQ$n5SLP5MBLyL442paFx (Ground floor)": what
-    // the element is, readable and unique within its file.
-    std::string Label() const;
-};
-
 struct PackSubMesh {
     std::vector<float> positions;  // x, y, z per vertex
     std::vector<float> normals;    // x, y, z per vertex
     std::vector<float> uvs;        // u, v per vertex
     std::vector<std::uint32_t> indices;
     int material = 0;
-    int element = -1;    // index into PackMesh::elements, -1 when the file names no element
     bool lines = false;  // line list instead of triangle list
+    // The element (PackMesh::elements) each primitive belongs to; empty when
+    // the model has no structure of its own (every primitive is element 0).
+    std::vector<std::uint32_t> elementOfPrimitive;
 
     std::size_t VertexCount() const { return positions.size() / 3; }
     std::size_t PrimitiveCount() const { return indices.size() / (lines ? 2 : 3); }
@@ -58,11 +47,25 @@ struct Bounds3 {
     float Size(int axis) const { return Empty() ? 0 : max[axis] - min[axis]; }
 };
 
+// One named part of a model as its file gives it: an OBJ group, a glTF or
+// COLLADA node, an IFC product. Storey and type are empty when the file does
+// not say.
+struct PackElement {
+    std::string name;
+    std::string storey;
+    std::string type;
+    std::string globalId;  // building files: the element's identifier, unique in its file
+
+    // "IfcWall 'Wall-Ext-01' 2XQ$n5SLP5MBLyL442paFx (Ground floor)": what
+    // the element is, readable and unique within its file.
+    std::string Label() const;
+};
+
 struct PackMesh {
     std::string name;  // resource name without ".mesh"
     std::vector<PackSubMesh> subMeshes;
     std::vector<PackMaterial> materials;
-    std::vector<PackElement> elements;  // what the submeshes belong to (building models)
+    std::vector<PackElement> elements;  // what PackSubMesh::elementOfPrimitive refers to
 
     Bounds3 ComputeBounds() const;
     float BoundingRadius() const;  // from the origin

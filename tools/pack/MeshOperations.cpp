@@ -108,7 +108,6 @@ void SplitLargeSubMeshes(PackMesh& mesh, std::size_t maxVertices) {
         auto startPart = [&]() {
             part = PackSubMesh();
             part.material = sub.material;
-            part.element = sub.element;
             part.lines = sub.lines;
             for (std::size_t v : touched) remap[v] = -1;
             touched.clear();
@@ -134,6 +133,7 @@ void SplitLargeSubMeshes(PackMesh& mesh, std::size_t maxVertices) {
                 }
                 part.indices.push_back(static_cast<std::uint32_t>(remap[old]));
             }
+            if (p / corners < sub.elementOfPrimitive.size()) part.elementOfPrimitive.push_back(sub.elementOfPrimitive[p / corners]);
         }
         if (!part.indices.empty()) result.push_back(std::move(part));
     }
@@ -153,6 +153,10 @@ PrimitiveRemoval RemoveBrokenPrimitives(PackSubMesh& sub, double tolerance) {
     const std::size_t vertexCount = sub.VertexCount();
     std::vector<std::uint32_t> kept;
     kept.reserve(sub.indices.size());
+    // Element ids follow their primitives.
+    const bool withElements = !sub.elementOfPrimitive.empty();
+    std::vector<std::uint32_t> keptElements;
+    if (withElements) keptElements.reserve(sub.elementOfPrimitive.size());
     PrimitiveRemoval removal;
     const double toleranceSquared = tolerance * tolerance;
     for (std::size_t p = 0; p + corners <= sub.indices.size(); p += corners) {
@@ -197,9 +201,14 @@ PrimitiveRemoval RemoveBrokenPrimitives(PackSubMesh& sub, double tolerance) {
             }
         }
         kept.insert(kept.end(), sub.indices.begin() + p, sub.indices.begin() + p + corners);
+        if (withElements) {
+            const std::size_t primitive = p / corners;
+            keptElements.push_back(primitive < sub.elementOfPrimitive.size() ? sub.elementOfPrimitive[primitive] : 0);
+        }
     }
     removal.broken += (sub.indices.size() % corners) ? 1 : 0;
     sub.indices = std::move(kept);
+    if (withElements) sub.elementOfPrimitive = std::move(keptElements);
     return removal;
 }
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 
+#include "MemoryBudget.h"
 #include "PackError.h"
 
 namespace {
@@ -150,7 +151,8 @@ std::string MaterialKey(const PackMaterial& m) {
 // Appends one importer mesh, transformed, to a submesh. Corners that name
 // no vertex of this mesh are counted and left out (they would otherwise
 // reach into the vertices of the mesh appended before).
-void AppendMesh(const aiMesh* mesh, const Matrix4f& transform, PackSubMesh& target, ImportStatistics& statistics) {
+void AppendMesh(const aiMesh* mesh, const Matrix4f& transform, std::uint32_t element, PackSubMesh& target,
+                ImportStatistics& statistics) {
     const std::uint32_t base = static_cast<std::uint32_t>(target.VertexCount());
     PackSubMesh part;
     part.positions.reserve(mesh->mNumVertices * 3);
@@ -198,6 +200,7 @@ void AppendMesh(const aiMesh* mesh, const Matrix4f& transform, PackSubMesh& targ
             target.indices.insert(target.indices.end(), {base + i[0], base + i[2], base + i[1]});
         else
             target.indices.insert(target.indices.end(), {base + i[0], base + i[1], base + i[2]});
+        target.elementOfPrimitive.push_back(element);
     }
 }
 
@@ -329,14 +332,15 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
     try {
         scene = importer.ReadFile(path, ImportPostProcessFlags());
     } catch (const std::bad_alloc&) {
-        throw PackError(path + ": the model is too large to read (out of memory)");
+        throw PackError(path + ": the model is too large to read (out of memory)" + MemoryBudget::LimitText());
     } catch (const std::exception& e) {
         throw PackError(path + ": " + e.what());
     }
     if (!scene) {
         const std::string error = importer.GetErrorString();
         if (error.find("bad_alloc") != std::string::npos)
-            throw PackError(path + ": the model is too large to read (it needs more memory than the packer allows)");
+            throw PackError(path + ": the model is too large to read (it needs more memory than the packer allows)" +
+                            MemoryBudget::LimitText());
         throw PackError(path + ": cannot be read: " + error);
     }
     if ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode)
@@ -369,6 +373,17 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
     while (!stack.empty()) {
         const Pending current = stack.back();
         stack.pop_back();
+        // Every node that carries geometry is one element of the model (an
+        // OBJ group, a glTF or COLLADA node, an IFC product), named as the
+        // file names it.
+        std::uint32_t element = 0;
+        if (current.node->mMeshes && current.node->mNumMeshes > 0) {
+            element = static_cast<std::uint32_t>(result.elements.size());
+            PackElement named;
+            named.name = current.node->mName.length > 0 ? std::string(current.node->mName.C_Str())
+                                                        : "element " + std::to_string(element + 1);
+            result.elements.push_back(std::move(named));
+        }
         for (unsigned i = 0; current.node->mMeshes && i < current.node->mNumMeshes; ++i) {
             const aiMesh* mesh = meshAt(current.node->mMeshes[i]);
             if (!mesh || !mesh->mVertices) continue;
@@ -402,7 +417,7 @@ PackMesh ImportModel(const std::string& path, const std::string& meshName, const
                 }
                 slot = materialSlot.emplace(mesh->mMaterialIndex, index).first;
             }
-            AppendMesh(mesh, current.transform, result.subMeshes[slot->second], statistics);
+            AppendMesh(mesh, current.transform, element, result.subMeshes[slot->second], statistics);
         }
         if (current.depth >= kMaxDepth) continue;
         for (unsigned c = 0; current.node->mChildren && c < current.node->mNumChildren; ++c) {

@@ -1,7 +1,5 @@
 #include "OgreMeshWriter.h"
 
-#include <map>
-
 #include <OGRE/Ogre.h>
 #include <OGRE/OgreDefaultHardwareBufferManager.h>
 #include <OGRE/OgreLodStrategyManager.h>
@@ -92,19 +90,10 @@ void WriteOgreMesh(const PackMesh& mesh, const std::vector<std::string>& materia
     Ogre::MeshManager& meshManager = Ogre::MeshManager::getSingleton();
     Ogre::MeshPtr target = meshManager.createManual(resourceName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     try {
-        std::map<std::string, int> labelUses;
         for (const PackSubMesh& sub : mesh.subMeshes) {
             if (sub.indices.empty()) continue;
             Ogre::SubMesh* subMesh = target->createSubMesh();
             FillSubMesh(subMesh, sub);
-            // A part of a building keeps what it is as the submesh's name
-            // (unique: the element's second material or split part counts on).
-            if (sub.element >= 0 && static_cast<std::size_t>(sub.element) < mesh.elements.size()) {
-                const std::string label = mesh.elements[static_cast<std::size_t>(sub.element)].Label();
-                const int use = ++labelUses[label];
-                target->nameSubMesh(use == 1 ? label : label + " #" + std::to_string(use),
-                                    static_cast<unsigned short>(target->getNumSubMeshes() - 1));
-            }
             // The serializer stores the name of the material object, so a
             // stand-in of that name must exist; the real one is the script's.
             const std::string& materialName = materialNames.at(static_cast<std::size_t>(sub.material));
@@ -159,7 +148,6 @@ OgreMeshSummary ReadOgreMeshSummary(const std::string& path) {
         serializer.importMesh(stream, mesh.get());
         summary.materialNames = recorder.names;
         summary.subMeshes = mesh->getNumSubMeshes();
-        for (const auto& [name, index] : mesh->getSubMeshNameMap()) summary.subMeshNames.push_back(name);
         for (unsigned i = 0; i < mesh->getNumSubMeshes(); ++i) {
             const Ogre::SubMesh* sub = mesh->getSubMesh(i);
             const Ogre::VertexData* data = sub->useSharedVertices ? mesh->sharedVertexData : sub->vertexData;

@@ -38,6 +38,5 @@ struct OgreMeshSummary {
     bool positionsAtBinding1 = true;  // 3 floats, stride 12, every submesh
     bool indices16 = true;
     std::vector<std::string> materialNames;
-    std::vector<std::string> subMeshNames;  // building parts: what each part is, e.g. "IfcWall 'W1' 2XQ$n5SLP5MBLyL442paFx (Ground floor)"
 };
 OgreMeshSummary ReadOgreMeshSummary(const std::string& path);

@@ -21,6 +21,8 @@
 #include "GuidString.h"
 #include "HomeView.h"
 #include "MaterialScriptWriter.h"
+#include "MemoryBudget.h"
+#include "ModelChunker.h"
 #include "ModelImporter.h"
 #include "ModelReading.h"
 #include "NameMapFile.h"
@@ -220,6 +222,8 @@ private:
     void BuildMeshes(ZipArchiveWriter& sceneZip);
     PackMesh LoadModel(const PreparedModel& p, ModelSummary& summary);
     void StageMesh(PackMesh mesh);
+    void StageMesh(PackMesh mesh, const std::vector<PackMaterial>& materials, std::vector<std::string>& materialNames);
+    void StageChunks(PackMesh mesh, std::vector<std::string>& chunkNames);
     void CommitStaged(ZipArchiveWriter& sceneZip);
     void WarnAboutSize(const ModelDescription& model, const PackMesh& mesh, const std::string& source);
     std::string MaterialFor(const PackMaterial& material);
@@ -241,6 +245,7 @@ private:
     std::map<std::string, Bounds3> meshBounds_;
     std::map<std::string, std::vector<std::array<float, 3>>> meshOutlines_;
     std::map<std::string, std::size_t> meshTriangles_;
+    std::map<std::string, std::vector<std::string>> chunksOfModel_;  // a chunked model's meshes, in order
     std::set<std::string> failedModels_;
     std::vector<std::pair<std::string, ModelPlace>> places_;  // models that say where they stand, in description order
     MaterialScriptWriter materials_;
@@ -399,12 +404,19 @@ std::string PackRun::MaterialFor(const PackMaterial& source) {
 // Writes the mesh file into the scratch folder and stages it with its
 // materials; nothing reaches scene.zip before CommitStaged.
 void PackRun::StageMesh(PackMesh mesh) {
+    const std::vector<PackMaterial> materials = std::move(mesh.materials);
+    std::vector<std::string> names(materials.size());
+    StageMesh(std::move(mesh), materials, names);
+}
+
+// The chunks of one model share its materials: `materialNames` holds the
+// script names made so far, one slot per material of `materials`.
+void PackRun::StageMesh(PackMesh mesh, const std::vector<PackMaterial>& materials, std::vector<std::string>& names) {
     SplitLargeSubMeshes(mesh);
     // Only the materials the remaining submeshes use get a script.
-    std::vector<std::string> names(mesh.materials.size());
     for (const PackSubMesh& sub : mesh.subMeshes) {
         std::string& name = names.at(static_cast<std::size_t>(sub.material));
-        if (name.empty()) name = MaterialFor(mesh.materials[static_cast<std::size_t>(sub.material)]);
+        if (name.empty()) name = MaterialFor(materials.at(static_cast<std::size_t>(sub.material)));
     }
     const std::string file = scratch_.path() + "/" + mesh.name + ".mesh";
     try {
@@ -426,6 +438,35 @@ void PackRun::StageMesh(PackMesh mesh) {
         if (sub.lines) staged.lineSegments += sub.PrimitiveCount();
     staged.subMeshes = mesh.subMeshes.size();
     stagedMeshes_.push_back(staged);
+}
+
+// Cuts a large model into chunks, each staged as a mesh of its own named
+// "<model>.0001" and up; the name map keeps the names of the elements each
+// chunk holds (one a line), so that they survive the packing.
+void PackRun::StageChunks(PackMesh mesh, std::vector<std::string>& chunkNames) {
+    ChunkingLimits limits;
+    limits.maxTriangles = options_.chunkTriangles;
+    std::vector<ModelChunk> chunks = ChunkModel(mesh, limits);
+    const std::vector<PackMaterial> materials = std::move(mesh.materials);
+    const std::vector<PackElement> elements = std::move(mesh.elements);
+    PackMesh model;
+    model.elements = elements;
+    const std::string modelName = mesh.name;
+    mesh = PackMesh();  // the chunks hold the geometry now
+    std::vector<std::string> materialNames(materials.size());
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        const std::string name = ChunkMeshName(modelName, i + 1);
+        PackMesh chunk = ChunkAsMesh(model, std::move(chunks[i]), name);
+        std::string names;
+        // Building elements name themselves fully: type, name, GlobalId, storey.
+        for (const PackElement& e : chunk.elements)
+            names += (names.empty() ? "" : "\n") + (e.globalId.empty() ? e.name : e.Label());
+        if (!names.empty()) nameMap_.emplace(name, names);
+        StageMesh(std::move(chunk), materials, materialNames);
+        chunkNames.push_back(name);
+    }
+    Log("model " + modelName + ": " + std::to_string(chunks.size()) + " chunks of at most " +
+        std::to_string(limits.maxTriangles) + " triangles");
 }
 
 void PackRun::CommitStaged(ZipArchiveWriter& sceneZip) {
@@ -551,6 +592,7 @@ void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
         const auto plantRowsBefore = report_.plantRows;
         const auto plantKeysBefore = plantKeys_;
         currentModel_ = &model;
+        std::vector<std::string> chunkNames;
         try {
             try {
                 if (!p.failure.empty()) throw PackError(p.failure);
@@ -567,11 +609,15 @@ void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
                     if (edges.subMeshes[0].indices.empty()) Warn("model '" + model.name + "' has no drawn edges");
                     else StageMesh(std::move(edges));
                 }
-                StageMesh(std::move(mesh));
+                if (options_.chunkTriangles > 0 && model.billboards.empty() &&
+                    mesh.TriangleCount() > options_.chunkTriangles)
+                    StageChunks(std::move(mesh), chunkNames);
+                else
+                    StageMesh(std::move(mesh));
             } catch (const PackError&) {
                 throw;
             } catch (const std::bad_alloc&) {
-                throw PackError(localPath + ": the model is too large to pack (out of memory)");
+                throw PackError(localPath + ": the model is too large to pack (out of memory)" + MemoryBudget::LimitText());
             } catch (const Ogre::Exception& e) {
                 throw PackError(localPath + ": " + e.getDescription());
             } catch (const std::exception& e) {
@@ -604,6 +650,10 @@ void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
             continue;
         }
         CommitStaged(sceneZip);
+        if (!chunkNames.empty()) {
+            chunksOfModel_[model.name] = chunkNames;
+            ++report_.chunkedModels;
+        }
         report_.models.push_back(summary);
         if (options_.progress) options_.progress({++done, prepared_.size(), report_.triangles});
     }
@@ -620,6 +670,17 @@ std::vector<ObjectSet> PackRun::CompleteObjectSets() {
         std::vector<EntityPlacement> kept;
         for (EntityPlacement& e : set.entities) {
             if (failedModels_.count(e.meshName)) continue;
+            // An instance of a chunked model is one instance per chunk, all
+            // with the instance's placement and flags.
+            auto chunks = chunksOfModel_.find(e.meshName);
+            if (chunks != chunksOfModel_.end()) {
+                for (const std::string& chunk : chunks->second) {
+                    EntityPlacement part = e;
+                    part.meshName = chunk;
+                    kept.push_back(part);
+                }
+                continue;
+            }
             if (!meshBounds_.count(e.meshName))
                 throw PackError("object set " + std::to_string(i) + ": no model named '" + e.meshName + "'");
             kept.push_back(e);

@@ -22,6 +22,10 @@ struct PackOptions {
     std::uint32_t version = 0;          // 0: the description's version
     std::string extractDirectory;       // where library files are unpacked; "" = a temporary folder
     bool skipBrokenModels = false;      // leave out models that fail (and their instances) with a warning
+    // A model of more triangles is cut into chunks of at most this many, each
+    // a mesh of its own that the viewer culls by itself; 0 keeps every model
+    // one mesh, as packages were made before chunks.
+    std::size_t chunkTriangles = 65536;
     bool isolateReaders = true;         // read each model in a child process, so that a reader's crash costs one model
     double readerTimeoutSeconds = 600;  // a model whose reading takes longer fails (0: no limit)
     std::function<void(const std::string&)> log;  // progress lines (verbose), may be empty
@@ -47,6 +51,7 @@ struct CreditLine {
 
 struct PackReport {
     std::size_t meshes = 0;
+    std::size_t chunkedModels = 0;             // models cut into chunks
     std::size_t triangles = 0;                 // of the distinct meshes
     std::vector<std::size_t> setTriangles;     // drawn per object set, every instance counted
     std::size_t lineSegments = 0;

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "MemoryBudget.h"
 #include "OgreMeshWriter.h"
 #include "PackError.h"
 #include "ModelReading.h"
@@ -28,8 +29,11 @@ void Usage() {
                  "  --skip-broken       leave out models that cannot be read instead of failing\n"
                  "  --credits FILE      write the credits of the catalogue models used to FILE\n"
                  "  --plant-table FILE  write the plant table of the season textures (Plants_Mng.csv) to FILE\n"
-                 "  --memory-limit MB   address space allowed to the packer (default 4096); models that need\n"
-                 "                      more fail with a clear error instead of exhausting the machine\n"
+                 "  --memory-limit MB   memory the packer may hold (default: three quarters of the machine's);\n"
+                 "                      models that need more fail with a clear error instead of exhausting\n"
+                 "                      the machine; 0 lifts the limit\n"
+                 "  --chunk-triangles N cut models of more triangles into chunks of at most N (1000..1000000;\n"
+                 "                      default 65536), each culled by itself; 0 keeps every model one mesh\n"
                  "  --reader-timeout S  stop reading a model after S seconds (default 600; 0: no limit)\n"
                  "  --in-process        read models inside the packer (for a debugger); by default each model is\n"
                  "                      read in a child process, so that a reader that crashes costs one model\n"
@@ -49,13 +53,18 @@ constexpr bool kAddressSanitizer = false;
 #endif
 
 // Model files can declare absurd element counts (a few bytes claiming
-// billions of vertices); the importer then allocates without bound. A cap on
-// the address space turns that into a clean allocation failure. The address
-// sanitizer reserves terabytes of shadow memory, so it runs without the cap.
+// billions of vertices); the importer then allocates without bound. The
+// memory limit counts what is allocated (the program's operator new), so
+// such a file, or a model too large for the machine, fails cleanly while
+// memory is left. A cap on the address space, well above the limit, stays
+// as a backstop for allocations that bypass the count. The address
+// sanitizer reserves terabytes of shadow memory, so it runs without either.
 void LimitMemory(unsigned long megabytes) {
     if (kAddressSanitizer || megabytes == 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(megabytes) << 20;
+    MemoryBudget::SetLimit(bytes);
     rlimit limit{};
-    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(megabytes) * 1024 * 1024;
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(bytes) * 4 + (rlim_t(2) << 30);
     rlimit current{};
     if (getrlimit(RLIMIT_AS, &current) == 0 && current.rlim_max != RLIM_INFINITY && current.rlim_max < limit.rlim_max)
         return;  // already stricter
@@ -120,7 +129,7 @@ int main(int argc, char** argv) {
     std::string description, output, credits, plantTable;
     PackOptions options;
     bool verbose = false;
-    unsigned long memoryLimit = 4096;
+    unsigned long memoryLimit = static_cast<unsigned long>(MemoryBudget::DefaultLimit() >> 20);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -151,10 +160,19 @@ int main(int argc, char** argv) {
             const std::string v = value();
             char* end = nullptr;
             memoryLimit = std::strtoul(v.c_str(), &end, 10);
-            if (*end || v.empty()) {
-                std::cerr << "tessarine-pack: --memory-limit must be a number of megabytes\n";
+            if (*end || v.empty() || memoryLimit > (1ul << 30)) {
+                std::cerr << "tessarine-pack: --memory-limit must be a number of megabytes (0 lifts the limit)\n";
                 return 2;
             }
+        } else if (arg == "--chunk-triangles") {
+            const std::string v = value();
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+            if (*end || v.empty() || (n != 0 && (n < 1000 || n > 1000000))) {
+                std::cerr << "tessarine-pack: --chunk-triangles must be 0 or a number from 1000 to 1000000\n";
+                return 2;
+            }
+            options.chunkTriangles = n;
         } else if (arg == "--reader-timeout") {
             const std::string v = value();
             // The "C" decimal point whatever the locale.
@@ -250,10 +268,10 @@ int main(int argc, char** argv) {
         if (verbose)
             std::fprintf(stderr,
                          "tessarine-pack: %s: %zu meshes, %zu triangles, %zu edge segments, %zu materials, "
-                         "%zu textures, %llu bytes, %.2f s, %zu warnings\n",
+                         "%zu textures, %llu bytes, %.2f s, %zu MB peak, %zu warnings\n",
                          output.c_str(), report.meshes, report.triangles, report.lineSegments, report.materials,
                          report.textures, static_cast<unsigned long long>(report.packageBytes), seconds,
-                         report.warnings.size());
+                         MemoryBudget::PeakAllocatedBytes() >> 20, report.warnings.size());
         if (verbose)
             for (std::size_t i = 0; i < report.setTriangles.size(); ++i)
                 std::fprintf(stderr, "tessarine-pack: object set %zu draws %zu triangles\n", i, report.setTriangles[i]);
