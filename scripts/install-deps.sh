@@ -9,6 +9,8 @@ packages=(
   # libraries
   libogre-1.12-dev libwxgtk3.2-dev libgtk-3-dev libfreeimage-dev libembree-dev
   libassimp-dev nlohmann-json3-dev zlib1g-dev libfreetype-dev
+  # building files (IFC2x3, IFC4) with their elements, openings cut
+  libifcplusplus-dev libboost-dev
   # raw OpenGL and GLX for the atmosphere back-end and the headless sky renderer
   libgl-dev libx11-dev
   # tests and benchmarks

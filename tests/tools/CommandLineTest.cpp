@@ -130,4 +130,48 @@ TEST(CommandLine, QuietWhenNotATerminalAndNoSuccessWithNothingPacked) {
     EXPECT_FALSE(std::ifstream(dir / "empty.zts").good());
 }
 
+// A reader that crashes costs its model, never the run: the general
+// importer crashes on this IFC4 beam. The packer names the file and the
+// signal and fails; with --skip-broken it packs the rest; the building
+// reader reads the beam. No scratch folder is left either way.
+TEST(CommandLine, AReaderThatCrashesCostsOneModelNeverTheRun) {
+    TempDirectory dir;
+    WriteModel(dir);
+    const std::string beam = std::string(TESSARINE_SOURCE_DIR) + "/tests/tools/fixtures/ifc4/beam-extruded-solid.ifc";
+    auto describe = [&](const std::string& reader) {
+        std::ofstream(dir / "scene.json") << R"({"unit": "metre", "models": {"Beam": {"file": ")" << beam
+                                          << R"(", "reader": ")" << reader << R"("}, "Tri": {"file": "tri.obj"}},
+            "objectSets": [{"entities": [{"model": "Beam"}, {"model": "Tri"}]}]})";
+    };
+    const std::string tmp = dir / "tmp";
+    std::filesystem::create_directories(tmp);
+    auto run = [&](const std::string& options) {
+        return RunCommand("env TMPDIR=" + tmp + " " + std::string(TESSARINE_TOOLS_DIR) + "/tessarine-pack " +
+                              (dir / "scene.json") + " " + (dir / "out.zts") + " " + options,
+                          dir / "stderr.txt");
+    };
+    describe("importer");
+    const std::string crashed = beam + ": the reader crashed (signal " + std::to_string(SIGSEGV) + ")";
+    PackerRun result = run("");
+    EXPECT_EQ(1, result.exitCode) << result.errors;
+    EXPECT_NE(std::string::npos, result.errors.find(crashed)) << result.errors;
+    EXPECT_FALSE(std::ifstream(dir / "out.zts").good());
+
+    result = run("--skip-broken --verbose");
+    EXPECT_EQ(0, result.exitCode) << result.errors;
+    EXPECT_NE(std::string::npos, result.errors.find(crashed + " (model 'Beam' left out)")) << result.errors;
+    UnpackArchive(dir / "out.zts", dir / "ws");
+    const SceneRecords scene = ReadSceneRecords(dir / "ws");
+    ASSERT_EQ(1u, scene.objectSets.size());
+    ASSERT_EQ(1u, scene.objectSets[0].entities.size());
+    EXPECT_EQ("Tri", scene.objectSets[0].entities[0].meshName);
+
+    describe("automatic");
+    result = run("");
+    EXPECT_EQ(0, result.exitCode) << result.errors;
+    EXPECT_EQ("", result.errors);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "a scratch folder was left behind";
+}
+
 }  // namespace
+

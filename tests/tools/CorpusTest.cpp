@@ -46,13 +46,13 @@ std::string JsonString(const std::string& text) {
 }
 
 // One model, nothing else: the minimal description a new user writes.
-Result PackOne(const std::string& model) {
+Result PackOne(const std::string& model, const std::string& options = "") {
     TempDirectory dir;
     std::ofstream(dir / "scene.json") << R"({"models": {"Model": {"file": )" << JsonString(model)
                                       << R"(}}, "objectSets": [{"entities": [{"model": "Model"}]}]})";
     const std::string command = "timeout -s KILL 300 " + std::string(TESSARINE_TOOLS_DIR) + "/tessarine-pack " +
                                 Quote(dir / "scene.json") + " " + Quote(dir / "out.zts") +
-                                " --memory-limit 2048 2> " + Quote(dir / "errors.txt") + " > /dev/null";
+                                " --memory-limit 2048 " + options + " 2> " + Quote(dir / "errors.txt") + " > /dev/null";
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     Result result;
@@ -66,6 +66,10 @@ Result PackOne(const std::string& model) {
     if (result.exitCode == 0 && packageWritten) result.outcome = Outcome::Packs;
     else if (result.exitCode == 1 && !packageWritten) result.outcome = Outcome::Refused;
     return result;
+}
+
+bool IsBuildingPath(const std::string& path) {
+    return path.size() > 4 && (path.compare(path.size() - 4, 4, ".ifc") == 0 || path.compare(path.size() - 4, 4, ".IFC") == 0);
 }
 
 const char* Name(Outcome o) { return o == Outcome::Packs ? "packs" : o == Outcome::Refused ? "refused" : "CRASHED"; }
@@ -178,6 +182,35 @@ TEST(Corpus, DISABLED_EveryFileTheImporterReads) {
     }
     std::printf("%zu files: %zu packed (%zu with warnings), %zu refused; table in %s\n", files.size(), packed, warned,
                 refused, reportPath.c_str());
+
+    // Building files apart: which reader read each, the elements kept.
+    std::vector<std::string> buildings;
+    for (const std::string& path : files)
+        if (IsBuildingPath(path)) buildings.push_back(path);
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TESSARINE_SOURCE_DIR) + "/tests/tools/fixtures/ifc4"))
+        if (IsBuildingPath(entry.path().string())) buildings.push_back(entry.path().string());
+    std::sort(buildings.begin(), buildings.end());
+    report << "\nbuilding file\toutcome\tseconds\treader\telements\tfirst warning or error\n";
+    std::printf("\nBuilding files (IFC):\n");
+    for (const std::string& path : buildings) {
+        const Result r = PackOne(path, "--verbose");
+        const std::string reader = r.errors.find("read with the building reader") != std::string::npos ? "building reader"
+                                   : r.errors.find("read with the general importer") != std::string::npos ? "general importer"
+                                                                                                          : "-";
+        std::string elements = "-";
+        const std::size_t at = r.errors.find(" elements)");
+        if (at != std::string::npos) elements = r.errors.substr(r.errors.rfind('(', at) + 1, at - r.errors.rfind('(', at) - 1);
+        std::string first;
+        for (const char* key : {"warning: ", "error: "}) {
+            const std::size_t w = r.errors.find(key);
+            if (w != std::string::npos && first.empty()) first = r.errors.substr(w, r.errors.find('\n', w) - w);
+        }
+        report << path << '\t' << Name(r.outcome) << '\t' << r.seconds << '\t' << reader << '\t' << elements << '\t'
+               << first << '\n';
+        std::printf("%-8s %6.2f s  %-16s %5s elements  %s\n", Name(r.outcome), r.seconds, reader.c_str(), elements.c_str(),
+                    path.c_str());
+        EXPECT_NE(Outcome::Crashed, r.outcome) << path << "\n" << r.errors;
+    }
 }
 
 }  // namespace

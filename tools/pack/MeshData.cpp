@@ -45,3 +45,11 @@ std::size_t PackMesh::VertexCount() const {
     for (const PackSubMesh& sub : subMeshes) count += sub.VertexCount();
     return count;
 }
+
+std::string PackElement::Label() const {
+    std::string label = type.empty() ? std::string("element") : type;
+    if (!name.empty()) label += " '" + name + "'";
+    if (!globalId.empty()) label += " " + globalId;
+    if (!storey.empty()) label += " (" + storey + ")";
+    return label;
+}

@@ -54,6 +54,11 @@ struct PackElement {
     std::string name;
     std::string storey;
     std::string type;
+    std::string globalId;  // building files: the element's identifier, unique in its file
+
+    // "IfcWall 'Wall-Ext-01' 2XQ$n5SLP5MBLyL442paFx (Ground floor)": what
+    // the element is, readable and unique within its file.
+    std::string Label() const;
 };
 
 struct PackMesh {

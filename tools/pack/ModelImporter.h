@@ -17,6 +17,7 @@ struct ImportOptions {
     Matrix4f transform = IdentityMatrix();  // applied after the file's own node transforms
     std::size_t maxVertices = 8'000'000;    // larger models are refused before conversion
     bool twoSided = false;
+    bool keepSpaces = false;  // building files: keep the room volumes
 };
 
 // What became of a model's faces and textures, for the packer's summary.

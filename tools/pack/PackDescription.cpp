@@ -368,6 +368,11 @@ ModelDescription ParseModel(const std::string& name, const json& m, const std::s
         model.rotation = PlacementMatrix({}, {1, 1, 1}, q);
     }
     model.twoSided = Get<bool>(m, "twoSided", false);
+    const std::string reader = Get<std::string>(m, "reader", "automatic");
+    if (reader != "automatic" && reader != "importer")
+        throw PackError("model '" + name + "': 'reader' must be \"automatic\" or \"importer\"");
+    model.importerOnly = reader == "importer";
+    model.keepSpaces = Get<bool>(m, "ifcSpaces", false);
     if (m.contains("materialNames"))
         for (auto& [key, value] : m["materialNames"].items()) model.materialNames[key] = value.get<std::string>();
     model.materialNamePrefix = Get<std::string>(m, "materialNamePrefix", "");
@@ -598,7 +603,12 @@ PackDescription PackDescription::Parse(const std::string& text, const std::strin
             d.objectSets.push_back(std::move(set));
         }
         where = "settings";
-        if (root.contains("settings")) ParseSettings(root["settings"], d.settings, d.hasHomeCamera, d.hasHitDepth);
+        if (root.contains("settings")) {
+            const json& settings = root["settings"];
+            ParseSettings(settings, d.settings, d.hasHomeCamera, d.hasHitDepth);
+            d.hasPlace = settings.contains("ObserverLatitude") || settings.contains("ObserverLongitude");
+            d.hasSunAzimuth = settings.contains("SunAzimuth");
+        }
         const json presets = root.value("presets", json::array());
         for (std::size_t i = 0; i < presets.size(); ++i) {
             where = "preset " + std::to_string(i);

@@ -32,6 +32,8 @@ struct ModelDescription {
     float unitScale = 1;     // applied to the file's coordinates first
     Matrix4f rotation = IdentityMatrix();  // applied after unitScale, before fitting
     bool twoSided = false;
+    bool importerOnly = false;  // "reader": "importer": read with the general importer even where a better reader exists
+    bool keepSpaces = false;    // "ifcSpaces": keep a building file's room volumes (drawn, never collided with)
     std::map<std::string, std::string> materialNames;  // file's material name -> authored name
     std::string materialNamePrefix;                    // prepended to every authored name
     std::string edgesMesh;    // also make a line mesh of the drawn edges with this name
@@ -77,6 +79,8 @@ struct PackDescription {
     SceneSettings settings;
     bool hasHomeCamera = false;  // the settings place the home camera (position or orientation)
     bool hasHitDepth = false;    // the settings give ConstTable's HitDepth
+    bool hasPlace = false;       // the settings give ObserverLatitude or ObserverLongitude
+    bool hasSunAzimuth = false;  // the settings give SunAzimuth
     std::vector<OverlayDescription> overlays;
     std::map<std::string, std::string> extraNames;  // further authored names for the name map
 

@@ -24,6 +24,7 @@
 #include "MemoryBudget.h"
 #include "ModelChunker.h"
 #include "ModelImporter.h"
+#include "ModelReading.h"
 #include "NameMapFile.h"
 #include "OgreMeshWriter.h"
 #include "PackError.h"
@@ -231,6 +232,7 @@ private:
     void PlaceHomeCamera(const std::vector<ObjectSet>& sets, SceneSettings& settings);
     std::vector<ObjectSet> CompleteObjectSets();
     void ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettings& settings);
+    void TakePlaceFromModels(SceneSettings& settings);
     PresetList BuildPresets(const std::vector<ObjectSet>& sets);
     void AddOverlays(ZipArchiveWriter& package, SceneSettings& settings);
 
@@ -245,6 +247,7 @@ private:
     std::map<std::string, std::size_t> meshTriangles_;
     std::map<std::string, std::vector<std::string>> chunksOfModel_;  // a chunked model's meshes, in order
     std::set<std::string> failedModels_;
+    std::vector<std::pair<std::string, ModelPlace>> places_;  // models that say where they stand, in description order
     MaterialScriptWriter materials_;
     std::map<std::string, std::string> textureByKey_;   // source file -> archive name, "" when unusable
     std::map<std::string, bool> alphaByTexture_;
@@ -455,7 +458,9 @@ void PackRun::StageChunks(PackMesh mesh, std::vector<std::string>& chunkNames) {
         const std::string name = ChunkMeshName(modelName, i + 1);
         PackMesh chunk = ChunkAsMesh(model, std::move(chunks[i]), name);
         std::string names;
-        for (const PackElement& e : chunk.elements) names += (names.empty() ? "" : "\n") + e.name;
+        // Building elements name themselves fully: type, name, GlobalId, storey.
+        for (const PackElement& e : chunk.elements)
+            names += (names.empty() ? "" : "\n") + (e.globalId.empty() ? e.name : e.Label());
         if (!names.empty()) nameMap_.emplace(name, names);
         StageMesh(std::move(chunk), materials, materialNames);
         chunkNames.push_back(name);
@@ -538,10 +543,21 @@ PackMesh PackRun::LoadModel(const PreparedModel& p, ModelSummary& summary) {
     ImportOptions import;
     import.transform = p.transform;
     import.twoSided = model.twoSided;
+    import.keepSpaces = model.keepSpaces;
+    ReadingOptions reading;
+    reading.reader = model.importerOnly ? ReaderChoice::Importer : ReaderChoice::Automatic;
+    reading.isolate = options_.isolateReaders;
+    reading.timeoutSeconds = options_.readerTimeoutSeconds;
+    reading.scratchDirectory = scratch_.path();
     const std::string path = libraries_.LocalPath(p.file);
-    std::vector<std::string> warnings;
-    mesh = ImportModel(path, model.name, import, warnings, summary.statistics);
-    for (const std::string& w : warnings) Warn(NameSource(w, path, p.file));
+    ImportedModel imported = ReadModelFile(path, model.name, import, reading);
+    summary.statistics = imported.statistics;
+    mesh = std::move(imported.mesh);
+    for (const std::string& w : imported.warnings) Warn(NameSource(w, path, p.file));
+    for (const std::string& note : imported.notes) Log(NameSource(note, path, p.file));
+    Log("model '" + model.name + "': read with the " + imported.reader +
+        (mesh.elements.empty() ? std::string() : " (" + std::to_string(mesh.elements.size()) + " elements)"));
+    if (imported.place.hasLocation || imported.place.hasNorth) places_.push_back({model.name, imported.place});
     if (p.fit && !FitMeshToSize(mesh, p.size)) throw PackError(path + ": the model is flat and cannot be sized");
     WarnAboutSize(model, mesh, p.file.Describe());
     for (PackMaterial& m : mesh.materials) {
@@ -624,6 +640,9 @@ void PackRun::BuildMeshes(ZipArchiveWriter& sceneZip) {
             if (!options_.skipBrokenModels) throw PackError(message);
             Warn(message + " (model '" + model.name + "' left out)");
             failedModels_.insert(model.name);
+            places_.erase(std::remove_if(places_.begin(), places_.end(),
+                                         [&](const auto& place) { return place.first == model.name; }),
+                          places_.end());
             if (!model.edgesMesh.empty()) failedModels_.insert(model.edgesMesh);
             summary.leftOut = true;
             report_.models.push_back(summary);
@@ -695,6 +714,30 @@ std::vector<ObjectSet> PackRun::CompleteObjectSets() {
         }
     }
     return sets;
+}
+
+// A building file that says where it stands (its site's latitude and
+// longitude, its true north) gives the package its place and sun azimuth,
+// so that sun studies start right; what the description says wins, and of
+// several such models the first in the description.
+void PackRun::TakePlaceFromModels(SceneSettings& settings) {
+    bool placed = d_.hasPlace, turned = d_.hasSunAzimuth;
+    for (const auto& [name, place] : places_) {
+        char text[160];
+        if (!placed && place.hasLocation) {
+            settings.observerLatitude = static_cast<float>(place.latitude);
+            settings.observerLongitude = static_cast<float>(place.longitude);
+            placed = true;
+            std::snprintf(text, sizeof text, "latitude %.5f, longitude %.5f", place.latitude, place.longitude);
+            Log("the package takes its place from model '" + name + "': " + text);
+        }
+        if (!turned && place.hasNorth) {
+            settings.sunAzimuth = static_cast<float>(place.northDegrees * 3.14159265358979323846 / 180);
+            turned = true;
+            std::snprintf(text, sizeof text, "%.2f degrees", place.northDegrees);
+            Log("the package takes its sun azimuth from the true north of model '" + name + "': " + text);
+        }
+    }
 }
 
 void PackRun::ComputeWorldBounds(const std::vector<ObjectSet>& sets, SceneSettings& settings) {
@@ -818,6 +861,7 @@ PackReport PackRun::Run(const std::string& outputPath) {
         report_.setTriangles.push_back(drawn);
     }
     SceneSettings settings = d_.settings;
+    TakePlaceFromModels(settings);
     ComputeWorldBounds(sets, settings);
     PlaceHomeCamera(sets, settings);
     if (settings.currentObjectSetIndex < 0 || static_cast<std::size_t>(settings.currentObjectSetIndex) >= sets.size())

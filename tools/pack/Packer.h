@@ -26,6 +26,8 @@ struct PackOptions {
     // a mesh of its own that the viewer culls by itself; 0 keeps every model
     // one mesh, as packages were made before chunks.
     std::size_t chunkTriangles = 65536;
+    bool isolateReaders = true;         // read each model in a child process, so that a reader's crash costs one model
+    double readerTimeoutSeconds = 600;  // a model whose reading takes longer fails (0: no limit)
     std::function<void(const std::string&)> log;  // progress lines (verbose), may be empty
     std::function<void(const PackProgress&)> progress;  // after each model, may be empty
     std::function<void(const std::string&)> warning;    // each warning as it arises (also on failure), may be empty

@@ -86,10 +86,22 @@ bool ScratchCleanup::RemoveTree(const char* path) {
     return rmdir(path) == 0 && ok;
 }
 
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+
+void ScratchCleanup::LeaveToParent() {
+    for (int i = 0; i < kSlots; ++i) gUsed[i].store(false);
+    for (int signal : kHandledSignals) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 void ScratchCleanup::InstallSignalHandlers() {
     static std::atomic<bool> installed{false};
     if (installed.exchange(true)) return;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) {
+    for (int signal : kHandledSignals) {
         struct sigaction action {};
         action.sa_handler = OnSignal;
         sigemptyset(&action.sa_mask);

@@ -18,6 +18,11 @@ public:
     static int Remember(const std::string& path);
     static void Forget(int slot);
 
+    // In a child process: forgets every path (they belong to the parent)
+    // and gives every signal its default action again, so that a child
+    // that crashes or is stopped removes nothing of its parent's.
+    static void LeaveToParent();
+
     // Removes a folder tree (or a file) using only calls that are safe in a
     // signal handler; returns false when something could not be removed.
     static bool RemoveTree(const char* path);

@@ -4,6 +4,7 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "MemoryBudget.h"
 #include "OgreMeshWriter.h"
 #include "PackError.h"
+#include "ModelReading.h"
 #include "Packer.h"
 #include "ScratchCleanup.h"
 
@@ -32,6 +34,9 @@ void Usage() {
                  "                      the machine; 0 lifts the limit\n"
                  "  --chunk-triangles N cut models of more triangles into chunks of at most N (1000..1000000;\n"
                  "                      default 65536), each culled by itself; 0 keeps every model one mesh\n"
+                 "  --reader-timeout S  stop reading a model after S seconds (default 600; 0: no limit)\n"
+                 "  --in-process        read models inside the packer (for a debugger); by default each model is\n"
+                 "                      read in a child process, so that a reader that crashes costs one model\n"
                  "  --verbose           print progress and a summary\n";
 }
 
@@ -168,6 +173,18 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.chunkTriangles = n;
+        } else if (arg == "--reader-timeout") {
+            const std::string v = value();
+            // The "C" decimal point whatever the locale.
+            double seconds = -1;
+            const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            if (v.empty() || error != std::errc() || end != v.data() + v.size() || !(seconds >= 0) || seconds > 1e6) {
+                std::cerr << "tessarine-pack: --reader-timeout must be a number of seconds from 0 to 1000000\n";
+                return 2;
+            }
+            options.readerTimeoutSeconds = seconds;
+        } else if (arg == "--in-process") {
+            options.isolateReaders = false;
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -206,6 +223,15 @@ int main(int argc, char** argv) {
     ScratchCleanup::InstallSignalHandlers();
 
     LimitMemory(memoryLimit);
+    // The reading child is made while the packer is still small.
+    if (options.isolateReaders) {
+        try {
+            StartReadingProcess();
+        } catch (const std::exception& e) {
+            std::cerr << "tessarine-pack: error: " << e.what() << "\n";
+            return 1;
+        }
+    }
     wxInitializer toolkit;
     if (!toolkit.IsOk()) {
         std::cerr << "tessarine-pack: cannot initialise the toolkit\n";
