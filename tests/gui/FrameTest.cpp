@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -44,12 +45,14 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/translation.h>
 
 #include "ImageCapture.h"
 #include "AboutDialog.h"
+#include "ApplicationGlobals.h"
 #include "DialogTestHelpers.h"
 #include "CaptureImageDialog.h"
 #include "EmbeddedView.h"
@@ -650,6 +653,58 @@ TEST_F(FrameTest, KeysSteerOnlyWhileTheViewOrTheFrameHasTheFocus) {
     Pump();
     ASSERT_EQ(wxWindow::FindFocus(), frame_->view()->GetWindow());
     EXPECT_TRUE(host.PollInput().hasFocus);
+}
+
+// About names the program's version and ends with its own Close button,
+// clicked through the X server, and with Escape.
+TEST_F(FrameTest, AboutShowsTheVersionAndClosesWithItsButtonOrEscape) {
+    MakeFrame();
+    ASSERT_STRNE(kProductVersion, "");
+    for (const char* how : {"click", "Escape"}) {
+        wxString texts;
+        bool shownOnScreen = false, endedByPerson = false;
+        dialogs_.handler = [&](wxDialog* dialog) -> int {
+            if (!dynamic_cast<AboutDialog*>(dialog)) {
+                dialogs_.unexpected.push_back(dialog->GetTitle());
+                return wxID_CANCEL;
+            }
+            dialog->Show();
+            wxWindow* close = dialog->FindWindow(wxID_CLOSE);
+            for (int i = 0; i < 200 && !(close && close->IsShownOnScreen()); ++i) {
+                wxMilliSleep(10);
+                Pump();
+            }
+            for (wxStaticText* text : ChildrenOfType<wxStaticText>(dialog)) texts += text->GetLabel() + "\n";
+            if (!close) return wxID_CANCEL;
+            shownOnScreen = close->IsShownOnScreen();
+            for (int i = 0; i < 20; ++i) {
+                wxMilliSleep(10);
+                Pump();
+            }
+            const std::string shot = ProgramDirectory() + "about-" + how + ".png";
+            (void)std::system(("import -window root " + shot).c_str());
+            std::string input;
+            if (std::string(how) == "click") {
+                const wxRect r = close->GetScreenRect();
+                input = "xdotool mousemove " + std::to_string(r.x + r.width / 2) + " " +
+                        std::to_string(r.y + r.height / 2) + " click 1";
+            } else {
+                input = "xdotool search --onlyvisible --name '^About\\.\\.\\.$' windowfocus sleep 0.3 key Escape";
+            }
+            if (std::system(input.c_str()) != 0) return wxID_CANCEL;
+            for (int i = 0; i < 300 && dialog->IsShown(); ++i) {
+                wxMilliSleep(10);
+                Pump();
+            }
+            endedByPerson = !dialog->IsShown();
+            return endedByPerson ? dialog->GetReturnCode() : wxID_CANCEL;
+        };
+        Command(MainFrame::kIdAbout);
+        dialogs_.handler = nullptr;
+        EXPECT_TRUE(shownOnScreen) << how;
+        EXPECT_NE(texts.Find(wxString("Version ") + kProductVersion), wxNOT_FOUND) << how << ": " << texts;
+        EXPECT_TRUE(endedByPerson) << how << ": About did not close";
+    }
 }
 
 // "Copy License Files..." copies the credits and the licence texts of every

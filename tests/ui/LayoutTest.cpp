@@ -372,7 +372,12 @@ std::vector<WindowCase> AllWindows() {
 
     cases.push_back({"_AboutDialog", [](wxWindow* p) { return new _AboutDialog(p); }, CLASSINFO(wxDialog), "About...",
                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize, false,
-                     Controls().Add(Bitmap()).Add(MultiLine(true)).Button(1000, "Copy License Files...")});
+                     Controls()
+                         .Add(Bitmap())
+                         .Add(Controls::Kind(CLASSINFO(wxStaticText)))
+                         .Add(MultiLine(true))
+                         .Button(1000, "Copy License Files...")
+                         .Button(wxID_CLOSE, "Close")});
 
     cases.push_back({"_CaptureImageDialog", [](wxWindow* p) { return new _CaptureImageDialog(p); },
                      CLASSINFO(wxDialog), "Image Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize, false,
