@@ -1150,6 +1150,54 @@ TEST_F(CaptureTest, RefusedSizesAndCancel) {
     frame_->renderingPaused = true;
 }
 
+// The save dialog starts in the user's pictures folder (as the desktop's
+// folder list names it) until an image is saved, then in the folder of the
+// last image while that folder exists.
+TEST_F(CaptureTest, TheSaveDialogStartsInThePicturesFolderElseTheLastOne) {
+    MakeFrame();
+    OpenDemo();
+    TempDirectory desktop;
+    const std::string pictures = desktop / "Bilder";
+    ASSERT_TRUE(wxMkdir(wxString::FromUTF8(pictures)));
+    {
+        std::FILE* dirs = std::fopen((desktop / "user-dirs.dirs").c_str(), "w");
+        ASSERT_NE(dirs, nullptr);
+        std::fprintf(dirs, "# the desktop's folders\nXDG_PICTURES_DIR=\"%s\"\n", pictures.c_str());
+        std::fclose(dirs);
+    }
+    const char* oldConfigHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string restore = oldConfigHome ? oldConfigHome : "";
+    setenv("XDG_CONFIG_HOME", desktop.path().c_str(), 1);
+    frame_->renderingPaused = false;
+
+    CaptureRun first = Custom(1, 64, 48, "");
+    RunCapture(first);
+    EXPECT_TRUE(first.fileDialogShown);
+    EXPECT_EQ(first.fileDirectory, wxString::FromUTF8(pictures)) << "not the pictures folder";
+
+    TempDirectory shots;
+    const std::string saved = shots / "kept";
+    ASSERT_TRUE(wxMkdir(wxString::FromUTF8(saved)));
+    CaptureRun second = Custom(1, 64, 48, saved + "/one.png");
+    RunCapture(second);
+    ExpectSceneImage(saved + "/one.png", wxBITMAP_TYPE_PNG, 64, 48);
+    CaptureRun third = Custom(1, 64, 48, "");
+    RunCapture(third);
+    EXPECT_EQ(third.fileDirectory, wxString::FromUTF8(saved)) << "not the last folder";
+
+    // The last folder is gone: the pictures folder again.
+    ASSERT_TRUE(wxFileName::Rmdir(wxString::FromUTF8(saved), wxPATH_RMDIR_RECURSIVE));
+    CaptureRun fourth = Custom(1, 64, 48, "");
+    RunCapture(fourth);
+    EXPECT_EQ(fourth.fileDirectory, wxString::FromUTF8(pictures)) << "a removed folder was offered";
+
+    if (oldConfigHome)
+        setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    frame_->renderingPaused = true;
+}
+
 // A file that cannot be written is reported, and the view and the next
 // capture work as before.
 TEST_F(CaptureTest, UnwritablePathIsReported) {
