@@ -5,19 +5,17 @@
 #include <wx/textctrl.h>
 #include <wx/textfile.h>
 
+#include <wx/stattext.h>
+
+#include "ApplicationGlobals.h"
 #include "WorkspaceFiles.h"
 
 AboutDialog::AboutDialog(wxWindow* parent, const wxString& credits)
     : _AboutDialog(parent, wxID_ANY, _("About..."), wxDefaultPosition, wxSize(350, 310)) {
+    versionText->SetLabel(wxString::Format(_("Version %s"), wxString::FromUTF8(kProductVersion)));
     creditsText->SetValue(credits);
     creditsText->SetInsertionPoint(0);
-    // The box has no Close button of its own: Escape closes it as the title bar's button does.
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE)
-            EndModal(wxID_CANCEL);
-        else
-            event.Skip();
-    });
+    Layout();
 }
 
 wxString AboutDialog::ReadCredits() {

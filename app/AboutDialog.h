@@ -1,5 +1,6 @@
-// The About box: the splash picture, the credits and a button that copies
-// the licence texts the product carries into a folder the user chooses.
+// The About box: the splash picture, the program's version, the credits, a
+// button that copies the licence texts the product carries into a folder the
+// user chooses, and Close.
 #pragma once
 
 #include "_AboutDialog.h"

@@ -1,6 +1,7 @@
 #include "ApplicationGlobals.h"
 
 const char* const kProductName = "Tessarine";
+const char* const kProductVersion = TESSARINE_VERSION;
 const char* const kVendorName = "Zel";
 const char* const kLogFileName = "Tessarine.log";
 const char* const kLogArchiveName = "TessarineLog.zip";

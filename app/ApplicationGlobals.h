@@ -5,6 +5,7 @@
 // kTempPrefix and kLockFileName belong to the workspace code (WorkspaceFiles.h).
 
 extern const char* const kProductName;        // "Tessarine"
+extern const char* const kProductVersion;     // the build's version, e.g. "0.1"
 extern const char* const kVendorName;         // "Zel"
 extern const char* const kLogFileName;        // "Tessarine.log"
 extern const char* const kLogArchiveName;     // "TessarineLog.zip"

@@ -16,6 +16,7 @@
 #include "IPresetFrame.h"
 #include "IToolPanelHost.h"
 #include "IViewOwner.h"
+#include "RenderingPauseState.h"
 #include "SystemSettingsRules.h"
 #include "WorkspaceLock.h"
 
@@ -122,7 +123,7 @@ public:
     void PlayPreset(int index) override;
 
     // IPresetFrame
-    bool& RenderingPausedFlag() override { return renderingPaused; }
+    RenderingPauseState& RenderingPauses() override { return renderingPaused; }
     void ResetLightPanel() override;
     bool ViewPresetTransitionEnabled() const override { return presetSettings.viewPresetTransition; }
     double ViewPresetTransitionTime() const override { return presetSettings.viewPresetTransitionTime; }
@@ -148,7 +149,8 @@ public:
 
     const std::string& workspacePath() const { return workspacePath_; }
 
-    bool renderingPaused = true;
+    // Paused until the start-up open is done; see RenderingPauseState.
+    RenderingPauseState renderingPaused;
     bool closing = false;
     bool opening = false;
     bool hideDialogs = false;

@@ -7,11 +7,16 @@
 #include <wx/busyinfo.h>
 #include <wx/choice.h>
 #include <wx/config.h>
+#include <wx/dir.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include "AboutDialog.h"
 #include "ApplicationGlobals.h"
 #include "CaptureImageDialog.h"
+#include "CaptureSettingsRules.h"
 #include "CustomOverlayDialog.h"
 #include "DateTimeOverlayDialog.h"
 #include "Diagnostics.h"
@@ -202,8 +207,12 @@ void MainFrame::OnCapture(wxCommandEvent&) {
     if (!settings.GetCaptureSettings(filter, width, height)) return;
 
     // An existing file is replaced only when the user says so.
-    wxFileDialog save(this, _("Save an image file"), wxConfigBase::Get()->Read("/Dirs/Capture", wxString()),
-                      wxEmptyString, filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const std::string startFolder = CaptureStartFolder(
+        wxConfigBase::Get()->Read("/Dirs/Capture", wxString()).utf8_string(),
+        wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Pictures).utf8_string(), wxGetHomeDir().utf8_string(),
+        [](const std::string& folder) { return wxDirExists(wxString::FromUTF8(folder)); });
+    wxFileDialog save(this, _("Save an image file"), wxString::FromUTF8(startFolder), wxEmptyString, filter,
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (save.ShowModal() != wxID_OK) return;
 
     LongOperation busy(*this);

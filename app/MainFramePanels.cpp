@@ -7,6 +7,7 @@
 #include "ILightSelection.h"
 #include "QxData.h"
 #include "RenderingMan.h"
+#include "RenderingPause.h"
 #include "ToolPanel.h"
 #include "ToolPanelFactory.h"
 
@@ -77,10 +78,8 @@ void MainFrame::ApplyViewBackground(bool rebuild) {
 
 void MainFrame::ApplySeason(int season) {
     if (!document_) return;
-    const bool paused = renderingPaused;
-    renderingPaused = true;
+    RenderingPause pause(renderingPaused);
     GetRenderingMan().ApplySeason(season, *document_);
-    renderingPaused = paused;
 }
 
 void MainFrame::OnSkyStarted() {

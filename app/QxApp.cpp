@@ -187,7 +187,7 @@ int QxApp::FilterEvent(wxEvent& event) {
             return Event_Processed;
         }
     } else if (type == wxEVT_ACTIVATE_APP) {
-        frame->renderingPaused = !static_cast<wxActivateEvent&>(event).GetActive();
+        frame->renderingPaused.SetInBackground(!static_cast<wxActivateEvent&>(event).GetActive());
         return Event_Processed;
     }
     return Event_Skip;

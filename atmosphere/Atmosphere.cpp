@@ -211,6 +211,25 @@ void Atmosphere::ViewHeading(Vector3& forward, double& fieldOfView) const {
     if (projectionSet && projectionMatrix[0] > 0.0) fieldOfView = 2.0 * std::atan(1.0 / projectionMatrix[0]);
 }
 
+void Atmosphere::UpdateSunAndSky() {
+    const Location& location = conditions.GetLocation();
+    if (ephemeris) {
+        ProfileSection section("Ephemeris");
+        ephemeris->UpdateEphemeris(conditions.GetTime(), location);
+        conditions.SetLastAppliedTime(conditions.GetTime());
+    }
+    if (sky) {
+        ProfileSection section("Compute Sky");
+        sky->SetTurbidity(conditions.GetTurbidity());
+        sky->Update(ephemeris.get(), location.altitude);
+        publishedAmbient = sky->GetAmbientColor();
+        Vector3 forward;
+        double fov = 0.0;
+        ViewHeading(forward, fov);
+        horizonColor = sky->GetHorizonColor(forward, fov);
+    }
+}
+
 bool Atmosphere::BeginFrame(bool drawSky, bool /*skyBox*/, double skyBoxSize) {
     if (skyBoxSize < 0.0) return false;
     HandMatricesToBackend();
@@ -218,21 +237,7 @@ bool Atmosphere::BeginFrame(bool drawSky, bool /*skyBox*/, double skyBoxSize) {
     {
         ProfileSection frame("Render Atmosphere / Begin Frame");
         const Location& location = conditions.GetLocation();
-        if (ephemeris) {
-            ProfileSection section("Ephemeris");
-            ephemeris->UpdateEphemeris(conditions.GetTime(), location);
-            conditions.SetLastAppliedTime(conditions.GetTime());
-        }
-        if (sky) {
-            ProfileSection section("Compute Sky");
-            sky->SetTurbidity(conditions.GetTurbidity());
-            sky->Update(ephemeris.get(), location.altitude);
-            publishedAmbient = sky->GetAmbientColor();
-            Vector3 forward;
-            double fov = 0.0;
-            ViewHeading(forward, fov);
-            horizonColor = sky->GetHorizonColor(forward, fov);
-        }
+        UpdateSunAndSky();
         // A forced relight lights every cloud now, with the dominant light.
         if (forceRelight && sky) {
             ProfileSection section("Relight clouds");

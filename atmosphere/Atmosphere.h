@@ -70,6 +70,11 @@ public:
     // False (and nothing done) for a negative sky-box size; 0 takes "sky-box-size".
     bool BeginFrame(bool drawSky, bool skyBox = false, double skyBoxSize = 0.0);
     bool EndFrame(bool drawSunMoonAndObjects = true, bool drawGlare = true);
+    // Places the sun and moon for the conditions' time and place and lights
+    // the sky model from them, without drawing. BeginFrame does this too; a
+    // host that reads the light before the next frame (a picture made at a
+    // new time) calls it after changing the time.
+    void UpdateSunAndSky();
 
     // Light queries, host frame (unit vectors; colours in display range 0..1).
     bool GetSunOrMoonPosition(double& x, double& y, double& z) const;

@@ -4,6 +4,7 @@
 
 #include "BackgroundSetting.h"
 #include "atmosphere/Configuration.h"
+#include "PrecipitationFog.h"
 #include "QxData.h"
 #include "SceneConstants.h"
 #include "SkyBoxNames.h"
@@ -86,7 +87,18 @@ void ApplySceneFog(QxData& document) {
     Ogre::SceneManager* scene = document.sceneManager();
     if (!scene) return;
     const SceneSettings& settings = document.settings();
-    const ColourF& c = settings.fogColour;
-    scene->setFog(settings.fogOn ? Ogre::FOG_EXP2 : Ogre::FOG_NONE, Ogre::ColourValue(c.r, c.g, c.b, 1),
-                  settings.fogDensity, 0, 1);
+    SceneFogChoice fog;
+    fog.mode = settings.fogOn ? SceneFogChoice::kExponentialSquared : SceneFogChoice::kNone;
+    fog.r = settings.fogColour.r, fog.g = settings.fogColour.g, fog.b = settings.fogColour.b;
+    fog.density = settings.fogDensity;
+    SetSceneFog(*scene, fog);
+}
+
+void SetSceneFog(Ogre::SceneManager& scene, const SceneFogChoice& fog) {
+    const SceneFogChoice drawn = FogAsDrawn(fog);
+    const Ogre::FogMode mode = drawn.mode == SceneFogChoice::kExponential          ? Ogre::FOG_EXP
+                               : drawn.mode == SceneFogChoice::kExponentialSquared ? Ogre::FOG_EXP2
+                                                                                    : Ogre::FOG_NONE;
+    const float linearEnd = mode == Ogre::FOG_NONE ? 0.0f : 1.0f;
+    scene.setFog(mode, Ogre::ColourValue(drawn.r, drawn.g, drawn.b, 1), drawn.density, 0, linearEnd);
 }

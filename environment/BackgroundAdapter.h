@@ -6,6 +6,10 @@
 
 class CloudLayerFactory;
 class QxData;
+struct SceneFogChoice;
+namespace Ogre {
+class SceneManager;
+}
 namespace Welkin {
 class Atmosphere;
 }
@@ -26,3 +30,8 @@ bool ShowSkyBox(QxData& document, const std::string& name, float distance);
 // The scene manager's fog from the document: exponential squared when on,
 // none when off, with the stored colour and density.
 void ApplySceneFog(QxData& document);
+
+// Gives the scene manager `fog` as drawn (see FogAsDrawn). Fog that is off has
+// an empty linear range too: the shader programs fall back to a linear range
+// when there is no density.
+void SetSceneFog(Ogre::SceneManager& scene, const SceneFogChoice& fog);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "BackgroundAdapter.h"
 #include "BackgroundSetting.h"
 #include "ComputedSun.h"
 #include "EnvironmentRules.h"
@@ -147,17 +148,14 @@ void ApplyPrecipitationFog(Ogre::SceneManager& scene, const SceneSettings& setti
         density = atmosphere->GetPrecipitationFogDensity();
         colour = atmosphere->GetConditions().GetFogColor();
     }
-    const SceneFogChoice wanted = ChoosePrecipitationFog(own, density, colour.x, colour.y, colour.z);
+    const SceneFogChoice wanted = FogAsDrawn(ChoosePrecipitationFog(own, density, colour.x, colour.y, colour.z));
     SceneFogChoice current;
     current.mode = static_cast<SceneFogChoice::Mode>(scene.getFogMode());
     const Ogre::ColourValue& c = scene.getFogColour();
     current.r = c.r, current.g = c.g, current.b = c.b;
     current.density = scene.getFogDensity();
     if (current == wanted) return;
-    const Ogre::FogMode mode = wanted.mode == SceneFogChoice::kExponential          ? Ogre::FOG_EXP
-                               : wanted.mode == SceneFogChoice::kExponentialSquared ? Ogre::FOG_EXP2
-                                                                                     : Ogre::FOG_NONE;
-    scene.setFog(mode, Ogre::ColourValue(wanted.r, wanted.g, wanted.b, 1), wanted.density, 0, 1);
+    SetSceneFog(scene, wanted);
 }
 }  // namespace
 

@@ -13,3 +13,9 @@ SceneFogChoice ChoosePrecipitationFog(const SceneFogChoice& sceneFog, double den
     fog.r = channel(r), fog.g = channel(g), fog.b = channel(b);
     return fog;
 }
+
+SceneFogChoice FogAsDrawn(const SceneFogChoice& fog) {
+    SceneFogChoice drawn = fog;
+    if (drawn.mode == SceneFogChoice::kNone) drawn.density = 0;
+    return drawn;
+}

@@ -20,3 +20,8 @@ struct SceneFogChoice {
 // when the sky is not simulated); r, g, b: the sky's fog colour.
 SceneFogChoice ChoosePrecipitationFog(const SceneFogChoice& sceneFog, double precipitationDensity, double r, double g,
                                       double b);
+
+// The choice as the scene is given it. Fog that is off carries no density:
+// the shader programs read the density whatever the mode, so a density left
+// over from a slider moved while fog was off would still whiten the scene.
+SceneFogChoice FogAsDrawn(const SceneFogChoice& fog);

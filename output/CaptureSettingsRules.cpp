@@ -67,3 +67,11 @@ std::string PathWithFilterExtension(const std::string& path, const std::string& 
     if (!name.empty() && name.back() == '.') extended.pop_back();
     return extended + FilterExtension(filter);
 }
+
+std::string CaptureStartFolder(const std::string& lastFolder, const std::string& picturesFolder,
+                               const std::string& homeFolder,
+                               const std::function<bool(const std::string&)>& isFolder) {
+    for (const std::string* folder : {&lastFolder, &picturesFolder})
+        if (!folder->empty() && isFolder(*folder)) return *folder;
+    return homeFolder;
+}

@@ -4,6 +4,7 @@
 // how the filter list entries are split.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Smallest width or height of a captured image.
@@ -45,3 +46,11 @@ CustomSizeCheck CheckCustomSize(const std::string& widthText, const std::string&
 // The path the image is written to: the filter's extension is appended when
 // the chosen file name has none, so that the image writer knows the format.
 std::string PathWithFilterExtension(const std::string& path, const std::string& filter);
+
+// The folder the capture's save dialog starts in: the folder of the last saved
+// image while it is still a folder, else the user's pictures folder, else the
+// home folder (never the program's own folder, where the dialog would
+// otherwise open).
+std::string CaptureStartFolder(const std::string& lastFolder, const std::string& picturesFolder,
+                               const std::string& homeFolder,
+                               const std::function<bool(const std::string&)>& isFolder);

@@ -14,6 +14,7 @@
 #include "IQxView.h"
 #include "QxData.h"
 #include "RenderingMan.h"
+#include "RenderingPauseState.h"
 
 namespace {
 constexpr const char* kMainViewport = "MainViewport";
@@ -46,16 +47,14 @@ void EnginePlaybackHost::RenderMainView() { GetRenderingMan().RenderView(kMainVi
 void EnginePlaybackHost::BeginBusy() {
     if (busyDepth_++ > 0) return;
     frame_.EnableWindows(false);
-    bool& paused = frame_.RenderingPausedFlag();
-    pausedBefore_ = paused;
-    paused = true;
+    frame_.RenderingPauses().Hold();
     wxBeginBusyCursor();
     frame_.SetPanelsBusy();
 }
 
 void EnginePlaybackHost::EndBusy() {
     if (busyDepth_ == 0 || --busyDepth_ > 0) return;
-    frame_.RenderingPausedFlag() = pausedBefore_;
+    frame_.RenderingPauses().Release();
     frame_.EnableWindows(true);
     frame_.SetPanelsIdle();
     wxEndBusyCursor();

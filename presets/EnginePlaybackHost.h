@@ -45,5 +45,4 @@ private:
     QxData& document_;
     IQxView& view_;
     int busyDepth_ = 0;
-    bool pausedBefore_ = false;
 };

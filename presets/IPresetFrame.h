@@ -6,6 +6,7 @@
 
 class IQxView;
 class QxData;
+class RenderingPauseState;
 
 class IPresetFrame {
 public:
@@ -20,8 +21,8 @@ public:
     virtual void SetPanelsBusy() = 0;
     virtual void SetPanelsIdle() = 0;
     virtual void UpdateStatusText() = 0;
-    // The frame's renderingPaused flag.
-    virtual bool& RenderingPausedFlag() = 0;
+    // The frame's rendering pause, which a loop holds while it runs.
+    virtual RenderingPauseState& RenderingPauses() = 0;
     // The light panel forgets its selection and shows the lights anew.
     virtual void ResetLightPanel() = 0;
 

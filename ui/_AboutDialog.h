@@ -1,5 +1,5 @@
-// Layout of the About dialog: the splash picture, the credits text and the
-// button that copies the licence files.
+// Layout of the About dialog: the splash picture, the version line, the
+// credits text, the button that copies the licence files and Close.
 #pragma once
 
 #include <wx/dialog.h>
@@ -7,6 +7,7 @@
 
 class wxButton;
 class wxStaticBitmap;
+class wxStaticText;
 class wxTextCtrl;
 
 class _AboutDialog : public wxDialog {
@@ -21,8 +22,10 @@ public:
 
 protected:
     wxStaticBitmap* splashBitmap = nullptr;
+    wxStaticText* versionText = nullptr;  // filled by the owner
     wxTextCtrl* creditsText = nullptr;
     wxButton* copyLicenseFilesButton = nullptr;
+    wxButton* closeButton = nullptr;  // ends the dialog with wxID_CLOSE, as Escape does
 
     virtual void OnCopyLicenseFiles(wxCommandEvent& event) { event.Skip(); }
 };

@@ -15,18 +15,21 @@ class wxSlider;
 
 class _BackgroundSettingsPanel : public ToolPanel {
 public:
+    // A block of its own: the panel is a frame of its own but its command and
+    // update-UI events still reach the main frame, whose menu items would
+    // otherwise check, uncheck or disable controls that share their ids.
     enum : int {
-        kIdModeTexture = 1000,
-        kIdModeSimulation = 1001,
-        kIdType = 1002,
-        kIdWind = 1003,
-        kIdBrightness = 1004,
-        kIdContrast = 1005,
-        kIdResetCloudAndSun = 1006,
-        kIdFogOn = 1007,
-        kIdFogOff = 1008,
-        kIdFogDensity = 1009,
-        kIdFogColour = 1010,
+        kIdModeTexture = 1100,
+        kIdModeSimulation = 1101,
+        kIdType = 1102,
+        kIdWind = 1103,
+        kIdBrightness = 1104,
+        kIdContrast = 1105,
+        kIdResetCloudAndSun = 1106,
+        kIdFogOn = 1107,
+        kIdFogOff = 1108,
+        kIdFogDensity = 1109,
+        kIdFogColour = 1110,
     };
 
     explicit _BackgroundSettingsPanel(wxWindow* parent, wxWindowID id = wxID_ANY,

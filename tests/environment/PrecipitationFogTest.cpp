@@ -30,3 +30,14 @@ TEST(PrecipitationFog, FallingPrecipitationReplacesTheScenesFogUntilItStops) {
     EXPECT_EQ(ChoosePrecipitationFog(none, 0.01, 0.5, 0.5, 0.5).mode, SceneFogChoice::kExponential)
         << "rain fogs a scene without fog of its own";
 }
+
+TEST(PrecipitationFog, FogThatIsOffIsDrawnWithoutDensity) {
+    SceneFogChoice fog;
+    fog.mode = SceneFogChoice::kNone;
+    fog.density = 1.0f;
+    EXPECT_EQ(FogAsDrawn(fog).density, 0.0f) << "a density left over from the slider whitens the scene";
+    fog.mode = SceneFogChoice::kExponentialSquared;
+    EXPECT_EQ(FogAsDrawn(fog), fog);
+    fog.mode = SceneFogChoice::kExponential;
+    EXPECT_EQ(FogAsDrawn(fog), fog);
+}

@@ -467,6 +467,68 @@ TEST_F(BackgroundPanelTest, TheSlidersEditTheCurrentRowAndTheFogFollows) {
     EXPECT_EQ(Scene().getFogMode(), Ogre::FOG_NONE);
 }
 
+// The fog switch as a person uses it: a real click on "FogOn" through the X
+// server, then the idle pass that updates the frame's menus and toolbar. The
+// panel's controls must keep their state through that pass (the frame's
+// shadow items once shared their ids and unchecked them), and the density
+// shows in the picture only while fog is on.
+TEST_F(BackgroundPanelTest, FogOnIsChosenWithTheMouseAndOnlyThenDoesTheDensityShow) {
+    Click(_BackgroundSettingsPanel::kIdModeTexture);
+    Click(_BackgroundSettingsPanel::kIdFogOff);
+    Panel().Show();
+    Panel().Raise();
+    auto idle = [&] {
+        for (int i = 0; i < 10; ++i) {
+            Pump();
+            Panel().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            wxTheApp->ProcessIdle();
+            usleep(20000);
+        }
+    };
+    idle();
+    // The view's brightness, pixel by pixel, saved for a look.
+    auto picture = [&](const std::string& name) {
+        Frames(2);
+        GetRenderingMan().FindViewport(kMainViewport)->getTarget()->writeContentsToFile(ProgramDirectory() + name);
+        unsigned width = 0, height = 0;
+        return ViewBrightness(width, height);
+    };
+    // Share of pixels whose brightness (0 to 765) differs by more than a little.
+    auto changed = [](const std::vector<int>& a, const std::vector<int>& b) {
+        long count = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (std::abs(a[i] - b[i]) > 24) ++count;
+        return a.empty() ? 0.0 : double(count) / double(a.size());
+    };
+    const std::vector<int> clear = picture("fog-off.png");
+
+    // Fog off: the densest setting changes nothing.
+    Slide(_BackgroundSettingsPanel::kIdFogDensity, 100);
+    idle();
+    EXPECT_LT(changed(picture("fog-off-dense.png"), clear), 0.001) << "the density shows while fog is off";
+
+    // A real click on "FogOn", at a density that hides much of the house.
+    Slide(_BackgroundSettingsPanel::kIdFogDensity, 85);
+    auto& on = Find<wxRadioButton>(_BackgroundSettingsPanel::kIdFogOn);
+    const wxRect box = on.GetScreenRect();
+    const std::string click = "xdotool mousemove " + std::to_string(box.x + 8) + " " +
+                              std::to_string(box.y + box.height / 2) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0) << click;
+    for (int i = 0; i < 100 && !on.GetValue(); ++i) idle();
+    idle();
+    EXPECT_TRUE(on.GetValue()) << "FogOn does not stay chosen";
+    EXPECT_FALSE(Find<wxRadioButton>(_BackgroundSettingsPanel::kIdFogOff).GetValue());
+    EXPECT_TRUE(Settings().fogOn);
+    EXPECT_EQ(Scene().getFogMode(), Ogre::FOG_EXP2);
+    EXPECT_GT(changed(picture("fog-on.png"), clear), 0.2) << "the fog does not show";
+
+    // Fog off again: the picture clears.
+    Click(_BackgroundSettingsPanel::kIdFogOff);
+    idle();
+    EXPECT_LT(changed(picture("fog-off-again.png"), clear), 0.001);
+}
+
 // The weather's own motion follows a clock the test steps, so that two frames
 // are a known time apart however slowly the software renderer draws.
 class SteppedSkyClock : public Welkin::MillisecondTimer {

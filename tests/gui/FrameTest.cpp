@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -45,12 +46,14 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/translation.h>
 
 #include "ImageCapture.h"
 #include "AboutDialog.h"
+#include "ApplicationGlobals.h"
 #include "DialogTestHelpers.h"
 #include "CaptureImageDialog.h"
 #include "EmbeddedView.h"
@@ -660,6 +663,58 @@ TEST_F(FrameTest, KeysSteerOnlyWhileTheViewOrTheFrameHasTheFocus) {
     EXPECT_TRUE(host.PollInput().hasFocus);
 }
 
+// About names the program's version and ends with its own Close button,
+// clicked through the X server, and with Escape.
+TEST_F(FrameTest, AboutShowsTheVersionAndClosesWithItsButtonOrEscape) {
+    MakeFrame();
+    ASSERT_STRNE(kProductVersion, "");
+    for (const char* how : {"click", "Escape"}) {
+        wxString texts;
+        bool shownOnScreen = false, endedByPerson = false;
+        dialogs_.handler = [&](wxDialog* dialog) -> int {
+            if (!dynamic_cast<AboutDialog*>(dialog)) {
+                dialogs_.unexpected.push_back(dialog->GetTitle());
+                return wxID_CANCEL;
+            }
+            dialog->Show();
+            wxWindow* close = dialog->FindWindow(wxID_CLOSE);
+            for (int i = 0; i < 200 && !(close && close->IsShownOnScreen()); ++i) {
+                wxMilliSleep(10);
+                Pump();
+            }
+            for (wxStaticText* text : ChildrenOfType<wxStaticText>(dialog)) texts += text->GetLabel() + "\n";
+            if (!close) return wxID_CANCEL;
+            shownOnScreen = close->IsShownOnScreen();
+            for (int i = 0; i < 20; ++i) {
+                wxMilliSleep(10);
+                Pump();
+            }
+            const std::string shot = ProgramDirectory() + "about-" + how + ".png";
+            (void)std::system(("import -window root " + shot).c_str());
+            std::string input;
+            if (std::string(how) == "click") {
+                const wxRect r = close->GetScreenRect();
+                input = "xdotool mousemove " + std::to_string(r.x + r.width / 2) + " " +
+                        std::to_string(r.y + r.height / 2) + " click 1";
+            } else {
+                input = "xdotool search --onlyvisible --name '^About\\.\\.\\.$' windowfocus sleep 0.3 key Escape";
+            }
+            if (std::system(input.c_str()) != 0) return wxID_CANCEL;
+            for (int i = 0; i < 300 && dialog->IsShown(); ++i) {
+                wxMilliSleep(10);
+                Pump();
+            }
+            endedByPerson = !dialog->IsShown();
+            return endedByPerson ? dialog->GetReturnCode() : wxID_CANCEL;
+        };
+        Command(MainFrame::kIdAbout);
+        dialogs_.handler = nullptr;
+        EXPECT_TRUE(shownOnScreen) << how;
+        EXPECT_NE(texts.Find(wxString("Version ") + kProductVersion), wxNOT_FOUND) << how << ": " << texts;
+        EXPECT_TRUE(endedByPerson) << how << ": About did not close";
+    }
+}
+
 // "Copy License Files..." copies the credits and the licence texts of every
 // component the program folder carries, with the texts they refer to.
 TEST_F(FrameTest, CopyLicenseFilesCopiesEveryLicenceText) {
@@ -1100,6 +1155,54 @@ TEST_F(CaptureTest, RefusedSizesAndCancel) {
     EXPECT_FALSE(wxConfigBase::Get()->HasEntry("/Dirs/Capture"));
     EXPECT_FALSE(frame_->renderingPaused);
     ExpectViewRestored();
+    frame_->renderingPaused = true;
+}
+
+// The save dialog starts in the user's pictures folder (as the desktop's
+// folder list names it) until an image is saved, then in the folder of the
+// last image while that folder exists.
+TEST_F(CaptureTest, TheSaveDialogStartsInThePicturesFolderElseTheLastOne) {
+    MakeFrame();
+    OpenDemo();
+    TempDirectory desktop;
+    const std::string pictures = desktop / "Bilder";
+    ASSERT_TRUE(wxMkdir(wxString::FromUTF8(pictures)));
+    {
+        std::FILE* dirs = std::fopen((desktop / "user-dirs.dirs").c_str(), "w");
+        ASSERT_NE(dirs, nullptr);
+        std::fprintf(dirs, "# the desktop's folders\nXDG_PICTURES_DIR=\"%s\"\n", pictures.c_str());
+        std::fclose(dirs);
+    }
+    const char* oldConfigHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string restore = oldConfigHome ? oldConfigHome : "";
+    setenv("XDG_CONFIG_HOME", desktop.path().c_str(), 1);
+    frame_->renderingPaused = false;
+
+    CaptureRun first = Custom(1, 64, 48, "");
+    RunCapture(first);
+    EXPECT_TRUE(first.fileDialogShown);
+    EXPECT_EQ(first.fileDirectory, wxString::FromUTF8(pictures)) << "not the pictures folder";
+
+    TempDirectory shots;
+    const std::string saved = shots / "kept";
+    ASSERT_TRUE(wxMkdir(wxString::FromUTF8(saved)));
+    CaptureRun second = Custom(1, 64, 48, saved + "/one.png");
+    RunCapture(second);
+    ExpectSceneImage(saved + "/one.png", wxBITMAP_TYPE_PNG, 64, 48);
+    CaptureRun third = Custom(1, 64, 48, "");
+    RunCapture(third);
+    EXPECT_EQ(third.fileDirectory, wxString::FromUTF8(saved)) << "not the last folder";
+
+    // The last folder is gone: the pictures folder again.
+    ASSERT_TRUE(wxFileName::Rmdir(wxString::FromUTF8(saved), wxPATH_RMDIR_RECURSIVE));
+    CaptureRun fourth = Custom(1, 64, 48, "");
+    RunCapture(fourth);
+    EXPECT_EQ(fourth.fileDirectory, wxString::FromUTF8(pictures)) << "a removed folder was offered";
+
+    if (oldConfigHome)
+        setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     frame_->renderingPaused = true;
 }
 

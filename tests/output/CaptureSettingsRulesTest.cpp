@@ -105,3 +105,20 @@ TEST(CaptureSettingsRules, PathExtension) {
 }
 
 }  // namespace
+
+TEST(CaptureSettingsRules, TheSaveDialogStartsInTheLastFolderElseThePicturesElseHome) {
+    const auto exists = [](const std::string& folder) { return folder != "/gone" && folder != "/no-pictures"; };
+    struct Case {
+        const char* last;
+        const char* pictures;
+        const char* expected;
+    } cases[] = {
+        {"/work/shots", "/home/u/Pictures", "/work/shots"},
+        {"", "/home/u/Pictures", "/home/u/Pictures"},
+        {"/gone", "/home/u/Pictures", "/home/u/Pictures"},  // the last folder was removed
+        {"", "/no-pictures", "/home/u"},
+        {"/gone", "", "/home/u"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptureStartFolder(c.last, c.pictures, "/home/u", exists), c.expected) << c.last << " " << c.pictures;
+}

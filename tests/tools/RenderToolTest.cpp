@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -339,4 +340,30 @@ TEST(RenderTool, AllViewsWithTheSkyTheRightWayUp) {
     EXPECT_GT(top.rgbBlue, top.rgbRed + 20);
     EXPECT_GT(horizon.rgbRed + 0, top.rgbRed + 0);
     EXPECT_GT(Read(dir / "sheet.png").width, 320);
+}
+
+// A winter evening on the demo, whose sky is simulated: each picture is lit
+// by its own moment. The sun sets before 17:00 on 21 December there, so the
+// house at 18:00 is as dark as at 20:00, not lit by the sun of the picture
+// before (the sky places its sun only when it draws).
+TEST(RenderTool, SunStudyLightsEachMomentWithItsOwnSun) {
+    TempDirectory dir;
+    const ToolRun run = Render(dir, Demo() + " --preset \"Garden side\" --sun-study 2027-12-21 --hours 14:20:2"
+                                             " --size 320x180 --out study");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(FilesIn(dir / "study").size(), 4u);
+    // The house fills the lower middle of the view.
+    auto house = [&](const std::string& hour) {
+        const Grey g = Read(dir / ("study/Garden_side-2027-12-21-" + hour + ".png"));
+        double sum = 0;
+        int count = 0;
+        for (int y = 90; y < 170; ++y)
+            for (int x = 80; x < 240; ++x, ++count) sum += g.At(x, y);
+        return count ? sum / count : 0.0;
+    };
+    const double afternoon = house("1400"), dusk = house("1600"), evening = house("1800"), night = house("2000");
+    std::printf("house grey at 14:00 %.3f, 16:00 %.3f, 18:00 %.3f, 20:00 %.3f\n", afternoon, dusk, evening, night);
+    EXPECT_GT(afternoon, night * 2) << "the afternoon is not lit";
+    EXPECT_NEAR(evening, night, 0.05) << "18:00 is lit by another moment's sun";
+    EXPECT_LT(evening, afternoon / 2);
 }

@@ -299,30 +299,30 @@ std::vector<WindowCase> AllWindows() {
                      CLASSINFO(ToolPanel), "Background Settings", kToolPanelRequired, wxRESIZE_BORDER, wxDefaultSize, false,
                      Controls()
                          .ValueLabel("Mode:")
-                         .Radio(1000, "Texture", true)
-                         .Radio(1001, "Simulation", false)
+                         .Radio(1100, "Texture", true)
+                         .Radio(1101, "Simulation", false)
                          .ValueLabel("Type:")
-                         .Choice(1002)
+                         .Choice(1102)
                          .ValueLabel("Season:")
                          .Choice()
                          .Heading("Cloud")
                          .ValueLabel("Wind:")
-                         .Slider(1003, 0, 100, 50)
+                         .Slider(1103, 0, 100, 50)
                          .Heading("Sun Light")
                          .ValueLabel("Brightness:")
-                         .Slider(1004, -50, 100, 50)
+                         .Slider(1104, -50, 100, 50)
                          .ValueLabel("Contrast:")
-                         .Slider(1005, 0, 100, 50)
-                         .Button(1006, "Reset Cloud and Sun")
+                         .Slider(1105, 0, 100, 50)
+                         .Button(1106, "Reset Cloud and Sun")
                          .Heading("Fog")
                          .ValueLabel("Fog:")
-                         .Radio(1007, "FogOn", true, 0)
-                         .Radio(1008, "FogOff", false, 1)
+                         .Radio(1107, "FogOn", true, 0)
+                         .Radio(1108, "FogOff", false, 1)
                          .Text("light")
-                         .Slider(1009, 0, 100, 20)
+                         .Slider(1109, 0, 100, 20)
                          .Text("dense")
                          .Add(Controls::Label(CLASSINFO(wxStaticBox), "Color"))
-                         .ColourPicker(1010)});
+                         .ColourPicker(1110)});
 
     cases.push_back({"_PresetCreationDialog", [](wxWindow* p) { return new _PresetCreationDialog(p); },
                      CLASSINFO(wxDialog), "Create New Preset", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0,
@@ -372,7 +372,12 @@ std::vector<WindowCase> AllWindows() {
 
     cases.push_back({"_AboutDialog", [](wxWindow* p) { return new _AboutDialog(p); }, CLASSINFO(wxDialog), "About...",
                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize, false,
-                     Controls().Add(Bitmap()).Add(MultiLine(true)).Button(1000, "Copy License Files...")});
+                     Controls()
+                         .Add(Bitmap())
+                         .Add(Controls::Kind(CLASSINFO(wxStaticText)))
+                         .Add(MultiLine(true))
+                         .Button(1000, "Copy License Files...")
+                         .Button(wxID_CLOSE, "Close")});
 
     cases.push_back({"_CaptureImageDialog", [](wxWindow* p) { return new _CaptureImageDialog(p); },
                      CLASSINFO(wxDialog), "Image Settings", wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, 0, wxDefaultSize, false,

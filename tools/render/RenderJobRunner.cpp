@@ -183,6 +183,9 @@ bool RenderJobRunner::Run(const std::vector<RenderJobItem>& items, const std::fu
                     settings.time = CalendarToJulianDay(item.date.year, item.date.month, item.date.day, item.hour,
                                                         settings.observerLongitude);
                     host.PushDateTime();
+                    // The sky places its sun when it draws; the light is read
+                    // before that, so the sky is moved to the new moment now.
+                    if (Welkin::Atmosphere* atmosphere = frame_.view()->GetAtmosphere()) atmosphere->UpdateSunAndSky();
                 }
             }
         } catch (const Ogre::Exception& e) {
