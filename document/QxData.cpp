@@ -332,7 +332,7 @@ void QxData::LoadSetResources(int index) {
     const auto headLight = std::find_if(set.lights.begin(), set.lights.end(),
                                         [](const SceneLight& light) { return light.name == "HeadLight"; });
     if (headLight == set.lights.end() || headLight->type > kSpotLight)
-        throw std::runtime_error(what + "it has no light \"HeadLight\".");
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, what + "it has no light \"HeadLight\".", "QxData::LoadSetResources");
     // The meshes are loaded now; building the set later finds them loaded.
     Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
     for (const EntityPlacement& placement : set.entities) {
@@ -344,7 +344,8 @@ void QxData::LoadSetResources(int index) {
             if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
                 log->logMessage("QxData, " + std::to_string(__LINE__) + ", LoadSetResources() -> " +
                                 e.getDescription());
-            throw std::runtime_error(what + "the mesh \"" + mesh + "\" cannot be loaded from the package.");
+            OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, what + "the mesh \"" + mesh + "\" cannot be loaded from the package.",
+                        "QxData::LoadSetResources");
         }
     }
 }

@@ -40,9 +40,9 @@ PackMesh Building(int columns, int rows, int storeys) {
                 const float x = c * 4.0f, y = s * 3.0f, z = r * 4.0f;
                 const std::string room = "S" + std::to_string(s) + "_R" + std::to_string(c) + "_" + std::to_string(r);
                 const std::string storey = "storey " + std::to_string(s);
-                AppendElement(mesh, {room + "_floor", storey, "slab"}, 0, Box(x, y - 0.2f, z, x + 4, y, z + 4));
-                AppendElement(mesh, {room + "_desk", storey, "furniture"}, 1, Box(x + 1, y, z + 1, x + 2, y + 0.8f, z + 2));
-                AppendElement(mesh, {room + "_shelf", storey, "furniture"}, 1, Box(x + 3, y, z + 3, x + 3.5f, y + 2, z + 3.9f));
+                AppendElement(mesh, {room + "_floor", storey, "slab", ""}, 0, Box(x, y - 0.2f, z, x + 4, y, z + 4));
+                AppendElement(mesh, {room + "_desk", storey, "furniture", ""}, 1, Box(x + 1, y, z + 1, x + 2, y + 0.8f, z + 2));
+                AppendElement(mesh, {room + "_shelf", storey, "furniture", ""}, 1, Box(x + 3, y, z + 3, x + 3.5f, y + 2, z + 3.9f));
             }
     return mesh;
 }
@@ -62,7 +62,7 @@ PackMesh Terrain(int n) {
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
             grid.indices.insert(grid.indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)});
-    AppendElement(mesh, {"terrain", "", ""}, 0, grid);
+    AppendElement(mesh, {"terrain", "", "", ""}, 0, grid);
     return mesh;
 }
 

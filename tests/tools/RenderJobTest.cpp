@@ -268,7 +268,9 @@ TEST(RenderJobPlanTest, PlannedTimesNeverPassTheEndOfTheTimeline) {
             EXPECT_EQ(items.front().time, 0.0) << label;
             for (std::size_t i = 0; i < items.size(); ++i) {
                 EXPECT_LE(items[i].time, duration) << label << ", frame " << i;
-                if (i > 0) EXPECT_GT(items[i].time, items[i - 1].time) << label << ", frame " << i;
+                if (i > 0) {
+                    EXPECT_GT(items[i].time, items[i - 1].time) << label << ", frame " << i;
+                }
             }
             EXPECT_GT(items.back().time, duration - 1.0 / c.fps) << label;
         }

@@ -351,7 +351,7 @@ TEST(RenderTool, SunStudyLightsEachMomentWithItsOwnSun) {
     const ToolRun run = Render(dir, Demo() + " --preset \"Garden side\" --sun-study 2027-12-21 --hours 14:20:2"
                                              " --size 320x180 --out study");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    ASSERT_EQ(FilesIn(dir / "study").size(), 4u);
+    ASSERT_EQ(FilesIn(dir / "study").size(), 5u);  // and the manifest
     // The house fills the lower middle of the view.
     auto house = [&](const std::string& hour) {
         const Grey g = Read(dir / ("study/Garden_side-2027-12-21-" + hour + ".png"));
