@@ -1,5 +1,7 @@
 #include "RenderManifest.h"
 
+#include "FileReplacement.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <system_error>
 
 using json = nlohmann::json;
 
@@ -107,25 +108,13 @@ bool RenderManifest::FromJson(const std::string& text, RenderManifest& m, std::s
 }
 
 bool RenderManifest::Write(const std::string& path, std::string& error) const {
-    const std::filesystem::path finalPath(path);
-    std::filesystem::path partial = finalPath;
-    partial.replace_filename(finalPath.stem().string() + ".partial.json");
-    {
-        std::ofstream out(partial, std::ios::binary);
-        out << ToJson();
-        if (!out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            error = "cannot write the manifest \"" + path + "\"";
-            return false;
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(partial, finalPath, failure);
-    if (failure) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        error = "cannot write the manifest \"" + path + "\": " + failure.message();
+    // A farm reads the manifest to see whether a slice is complete: it must
+    // never be found half-written, nor lost when a rewrite fails.
+    const std::string text = ToJson();
+    try {
+        ReplaceFileContents(path, text.data(), text.size());
+    } catch (const std::exception& e) {
+        error = "cannot write the manifest \"" + path + "\": " + e.what();
         return false;
     }
     return true;
